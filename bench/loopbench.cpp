@@ -1,0 +1,170 @@
+// Loop rate of the measurement run with a view that does nothing, beside the same steps written
+// inline in one plain function. Each run lasts the real ten seconds.
+
+#include "FrameSchedule.h"
+#include "RunMeasurement.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+using Monotonic = std::chrono::steady_clock;
+
+class NullView : public RunView {
+public:
+    std::int64_t Iterations = 0; // one count text per iteration
+    std::int64_t Bites = 0;
+    void SetButtonText(std::string_view) override { }
+    void ShowFrame(int frame) override { Bites += frame == 3; }
+    bool ProcessPendingEvents() override { return true; }
+    void SetCountText(std::string_view) override { ++Iterations; }
+};
+
+struct Sample {
+    std::int64_t Score;
+    std::int64_t Iterations;
+    double Seconds;
+    double Rate() const { return double(Iterations) / Seconds; }
+};
+
+Sample MeasureRun()
+{
+    RunState state;
+    NullView view;
+    const auto start = Monotonic::now();
+    RunMeasurement(state, view);
+    const double seconds = std::chrono::duration<double>(Monotonic::now() - start).count();
+    return { view.Bites, view.Iterations, seconds };
+}
+
+volatile char Sink;
+
+void ReferenceSeconds(char out[2])
+{
+    std::timespec now {};
+    std::timespec_get(&now, TIME_UTC);
+    std::tm local {};
+    localtime_r(&now.tv_sec, &local);
+    char text[9];
+    int n = 0;
+    if (local.tm_hour >= 10)
+        text[n++] = char('0' + local.tm_hour / 10);
+    text[n++] = char('0' + local.tm_hour % 10);
+    text[n++] = ':';
+    text[n++] = char('0' + local.tm_min / 10);
+    text[n++] = char('0' + local.tm_min % 10);
+    text[n++] = ':';
+    text[n++] = char('0' + local.tm_sec / 10);
+    text[n++] = char('0' + local.tm_sec % 10);
+    const int first = n == 8 ? 6 : 5;
+    out[0] = text[first];
+    out[1] = text[first + 1];
+}
+
+// The same steps inline: increment, cue test, count to text, time of day, compare.
+Sample MeasureReference()
+{
+    std::int64_t count = 0, iterations = 0, bites = 0;
+    int tick = 0;
+    const int pace = 5;
+    const auto start = Monotonic::now();
+    char now[2];
+    ReferenceSeconds(now);
+    const SecondsText target = TargetSecond({ { now[0], now[1] } });
+    for (;;) {
+        ++tick;
+        ++iterations;
+        if (tick == 1 || tick == 600 * pace || tick == 800 * pace || tick == 1300 * pace
+            || tick == 1500 * pace || tick == 2500 * pace) {
+        } else if (tick == 1000 * pace) {
+            ++count;
+            ++bites;
+        } else if (tick == 2700 * pace) {
+            tick = 0;
+        }
+        char digits[24];
+        char* p = digits + sizeof digits;
+        std::int64_t rest = count;
+        do {
+            *--p = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        Sink = *p;
+        ReferenceSeconds(now);
+        if (now[0] == target.Digits[0] && now[1] == target.Digits[1])
+            break;
+    }
+    const double seconds = std::chrono::duration<double>(Monotonic::now() - start).count();
+    return { bites, iterations, seconds };
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double CvPercent(const std::vector<double>& values)
+{
+    double mean = 0;
+    for (double v : values)
+        mean += v;
+    mean /= double(values.size());
+    double var = 0;
+    for (double v : values)
+        var += (v - mean) * (v - mean);
+    var /= double(values.size() > 1 ? values.size() - 1 : 1);
+    return 100.0 * std::sqrt(var) / mean;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    int runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (runs < 1) {
+        std::fprintf(stderr, "--runs needs a positive number\n");
+        return 2;
+    }
+
+    std::vector<double> rates, referenceRates;
+    std::int64_t total = 0;
+    for (int i = 1; i <= runs; ++i) {
+        const Sample s = MeasureRun();
+        const Sample r = MeasureReference();
+        rates.push_back(s.Rate());
+        referenceRates.push_back(r.Rate());
+        total += s.Iterations;
+        std::printf("run %d: score=%lld iterations=%lld seconds=%.3f iterations_per_second=%.0f"
+                    " | reference iterations_per_second=%.0f\n",
+            i, (long long)s.Score, (long long)s.Iterations, s.Seconds, s.Rate(), r.Rate());
+        std::fflush(stdout);
+    }
+    const double median = Median(rates);
+    const double referenceMedian = Median(referenceRates);
+    std::printf(
+        "null view: median iterations_per_second=%.0f cv_percent=%.2f\n", median, CvPercent(rates));
+    std::printf("inline reference: median iterations_per_second=%.0f cv_percent=%.2f\n",
+        referenceMedian, CvPercent(referenceRates));
+    std::printf("null view vs inline reference: %.3f\n", median / referenceMedian);
+    std::printf("iterations_per_second_median=%.0f cv_percent=%.2f iterations_total=%lld\n", median,
+        CvPercent(rates), (long long)total);
+    return 0;
+}

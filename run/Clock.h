@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+// The local time of day as the run reads it: "9:05:03" or "15:09:18", 24-hour clock, the hour
+// without a leading zero. Held by value so that reading the clock never touches the heap.
+struct TimeText {
+    std::array<char, 8> Chars {};
+    int Length = 0;
+
+    constexpr std::string_view View() const { return { Chars.data(), std::size_t(Length) }; }
+
+    // Takes at most 8 characters; for scripted clocks and tests.
+    static constexpr TimeText From(std::string_view text)
+    {
+        TimeText t;
+        t.Length = int(text.size() < t.Chars.size() ? text.size() : t.Chars.size());
+        for (int i = 0; i < t.Length; ++i)
+            t.Chars[std::size_t(i)] = text[std::size_t(i)];
+        return t;
+    }
+};
+
+// The two-digit seconds field of one time-of-day text, compared as text.
+struct SecondsText {
+    std::array<char, 2> Digits { '0', '0' };
+
+    constexpr std::string_view View() const { return { Digits.data(), Digits.size() }; }
+    friend constexpr bool operator==(const SecondsText&, const SecondsText&) = default;
+
+    static constexpr SecondsText From(std::string_view twoDigits)
+    {
+        return { { twoDigits.at(0), twoDigits.at(1) } };
+    }
+};
+
+// Where a run reads the time of day. The wall clock by default; tests script it.
+using TimeSource = std::function<TimeText()>;
+
+// Writes hour, minute and second (24-hour) in the time-of-day form.
+constexpr TimeText FormatTimeOfDay(int hour, int minute, int second)
+{
+    TimeText t;
+    auto put = [&t](int value) { t.Chars[std::size_t(t.Length++)] = char('0' + value); };
+    if (hour >= 10)
+        put(hour / 10);
+    put(hour % 10);
+    t.Chars[std::size_t(t.Length++)] = ':';
+    put(minute / 10);
+    put(minute % 10);
+    t.Chars[std::size_t(t.Length++)] = ':';
+    put(second / 10);
+    put(second % 10);
+    return t;
+}
+
+// The local wall clock, read once, whatever the user's regional format. The time zone is
+// read once per process: no system call per reading.
+TimeText TimeOfDayText();
+
+inline const TimeSource WallClock = TimeOfDayText;
+
+// The seconds field: characters 7 and 8 of an 8-character text, otherwise 6 and 7.
+constexpr SecondsText CutSeconds(const TimeText& t)
+{
+    const std::size_t first = t.Length == 8 ? 6 : 5;
+    return { { t.Chars[first], t.Chars[first + 1] } };
+}
+
+inline SecondsText SecondsNow(const TimeSource& clock = WallClock) { return CutSeconds(clock()); }
+
+// The seconds field the clock shows ten seconds after it shows `s`.
+constexpr SecondsText TargetSecond(SecondsText s)
+{
+    const int value = (s.Digits[0] - '0') * 10 + (s.Digits[1] - '0');
+    if (value >= 50 && value <= 59)
+        return { { '0', char('0' + value - 50) } };
+    // A leap second (60) is followed by 00, so ten seconds on the clock shows 10; adding
+    // plainly would give 70, which never comes, and the run would never end.
+    if (value == 60)
+        return { { '1', '0' } };
+    const int target = value + 10;
+    return { { char('0' + target / 10), char('0' + target % 10) } };
+}

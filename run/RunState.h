@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Clock.h"
+
+#include <cstdint>
+
+// The window's one record of run state; it carries over from one run to the next.
+struct RunState {
+    std::int64_t Count = 0; // servings eaten in the current run
+    SecondsText Target {}; // the seconds text at which the run ends
+    int Tick = 0; // iterations since the last cycle reset
+    int PaceFactor = 5; // scale of the frame schedule
+};

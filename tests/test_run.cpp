@@ -1,0 +1,181 @@
+#include "FakeRunView.h"
+#include "FrameSchedule.h"
+#include "RunMeasurement.h"
+
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using Strings = std::vector<std::string>;
+
+class TestRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cueLookup_data()
+    {
+        QTest::addColumn<int>("tick");
+        QTest::addColumn<int>("frame"); // -1: no cue fires
+        QTest::addColumn<int>("effect");
+        const int none = int(CueEffect::None);
+        QTest::newRow("tick 0 fires nothing") << 0 << -1 << none;
+        QTest::newRow("tick 1 shows the rest pose") << 1 << 0 << none;
+        QTest::newRow("tick 2 fires nothing") << 2 << -1 << none;
+        QTest::newRow("tick 2999 fires nothing") << 2999 << -1 << none;
+        QTest::newRow("tick 3000 raises the hand") << 3000 << 1 << none;
+        QTest::newRow("tick 3001 fires nothing") << 3001 << -1 << none;
+        QTest::newRow("tick 4000 food at the chest") << 4000 << 2 << none;
+        QTest::newRow("tick 5000 bites and counts") << 5000 << 3 << int(CueEffect::AddServing);
+        QTest::newRow("tick 6500 chews") << 6500 << 4 << none;
+        QTest::newRow("tick 7500 delights") << 7500 << 5 << none;
+        QTest::newRow("tick 12500 lowers the hand") << 12500 << 6 << none;
+        QTest::newRow("tick 13499 fires nothing") << 13499 << -1 << none;
+        QTest::newRow("tick 13500 shows frame 1 and restarts")
+            << 13500 << 1 << int(CueEffect::RestartCycle);
+        QTest::newRow("tick 600 is not scaled away") << 600 << -1 << none;
+    }
+    void cueLookup()
+    {
+        QFETCH(int, tick);
+        QFETCH(int, frame);
+        QFETCH(int, effect);
+        const FrameCue* cue = LookUpCue(tick, 5);
+        if (frame < 0) {
+            QVERIFY(cue == nullptr);
+            return;
+        }
+        QVERIFY(cue != nullptr);
+        QCOMPARE(cue->Frame, frame);
+        QCOMPARE(int(cue->Effect), effect);
+    }
+
+    // The whole order of one short run that crosses a bite: texts, frames, events, end.
+    void shortRunOrder()
+    {
+        RunState state;
+        FakeRunView view;
+        QCOMPARE(RunMeasurement(state, view, ScriptedRun(5001)), RunEnd::Finished);
+
+        const Strings head(view.Calls.begin(), view.Calls.begin() + 6);
+        QCOMPARE(head,
+            (Strings { "button 計測中♪", "frame 0", "frame 0", "events", "count 0", "count 0" }));
+        const Strings tail(view.Calls.end() - 6, view.Calls.end());
+        QCOMPARE(tail,
+            (Strings {
+                "frame 3", "events", "count 1", "count 1", "count 1杯食べた。", "button RETRY?" }));
+        QCOMPARE(view.Frames, (std::vector<int> { 0, 0, 1, 2, 3 }));
+        QCOMPARE(view.EventCalls, 4);
+        QCOMPARE(view.CountTexts.size(), std::size_t(5001 + 1)); // every iteration, then the result
+        QCOMPARE(state.Count, 0);
+        QCOMPARE(state.Target, SecondsText::From("06"));
+    }
+
+    // Two whole cycles and a bit: frames 0 1 2 3 4 5 6 1, then again from 0.
+    void framesCycle()
+    {
+        RunState state;
+        FakeRunView view;
+        view.RecordCalls = false;
+        RunMeasurement(state, view, ScriptedRun(2 * 13500 + 1));
+        QCOMPARE(view.Frames,
+            (std::vector<int> { 0, 0, 1, 2, 3, 4, 5, 6, 1, 0, 1, 2, 3, 4, 5, 6, 1, 0 }));
+        QCOMPARE(view.EventCalls, 17);
+        QCOMPARE(view.CountTexts.back(), std::string("2杯食べた。"));
+        QCOMPARE(state.Tick, 1);
+    }
+
+    void servingsAfterIterations_data()
+    {
+        QTest::addColumn<int>("iterations");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("1 iteration eats nothing") << 1 << "0杯食べた。";
+        QTest::newRow("4999 iterations stop short of the bite") << 4999 << "0杯食べた。";
+        QTest::newRow("5000 iterations end on the first bite") << 5000 << "1杯食べた。";
+        QTest::newRow("18499 iterations stop short of the second") << 18499 << "1杯食べた。";
+        QTest::newRow("18500 iterations end on the second bite") << 18500 << "2杯食べた。";
+        QTest::newRow("12 servings") << 5000 + 11 * 13500 << "12杯食べた。";
+    }
+    void servingsAfterIterations()
+    {
+        QFETCH(int, iterations);
+        QFETCH(QString, result);
+        RunState state;
+        FakeRunView view;
+        view.RecordCalls = false;
+        RunMeasurement(state, view, ScriptedRun(iterations));
+        QCOMPARE(QString::fromStdString(view.CountTexts.back()), result);
+        // The running count is written in every iteration, and only ever grows by one.
+        QCOMPARE(view.CountTexts.size(), std::size_t(iterations) + 1);
+        QCOMPARE(view.ButtonTexts, (Strings { "計測中♪", "RETRY?" }));
+        QCOMPARE(state.Count, 0);
+    }
+
+    // Every run starts from Tick 0 and Count 0 whatever the last one left.
+    void runsStartAfresh()
+    {
+        RunState state;
+        state.Tick = 4999; // as if a run had stopped just before a bite
+        FakeRunView first;
+        RunMeasurement(state, first, ScriptedRun(1));
+        QCOMPARE(first.Frames, (std::vector<int> { 0, 0 }));
+        QCOMPARE(first.CountTexts.back(), std::string("0杯食べた。"));
+
+        FakeRunView second;
+        RunMeasurement(state, second, ScriptedRun(5000));
+        QCOMPARE(second.CountTexts.front(), std::string("0"));
+        QCOMPARE(second.CountTexts.back(), std::string("1杯食べた。"));
+    }
+
+    // The run ends on the first reading that shows the target, in a 7-character time too.
+    void endsAtTheTargetSecond_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("12:34:56 ends at 12:35:06") << "12:34:56"
+                                                   << "12:35:06";
+        QTest::newRow("9:59:55 ends at 10:00:05") << "9:59:55"
+                                                  << "10:00:05";
+        QTest::newRow("23:59:58 ends at 0:00:08") << "23:59:58"
+                                                  << "0:00:08";
+        QTest::newRow("leap second 23:59:60 ends at 0:00:10") << "23:59:60"
+                                                              << "0:00:10";
+    }
+    void endsAtTheTargetSecond()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        // Seconds run past the start second without ending, then the target arrives.
+        const QByteArray s = start.toLatin1(), e = end.toLatin1();
+        int reads = 0;
+        const TimeSource clock = [&] {
+            ++reads;
+            if (reads <= 1000)
+                return TimeText::From(s.constData());
+            if (reads <= 2000)
+                return TimeText::From("1:00:59"); // a wrong second: no end yet
+            return TimeText::From(e.constData());
+        };
+        RunState state;
+        FakeRunView view;
+        view.RecordCalls = false;
+        RunMeasurement(state, view, clock);
+        QCOMPARE(reads, 2001);
+    }
+
+    // Closing the window during a run: the run stops at once and calls nothing more on it.
+    void stopsWhenTheViewHasGone()
+    {
+        RunState state;
+        FakeRunView view;
+        view.GoneAtEventCall = 5; // inside the bite's event handling
+        QCOMPARE(RunMeasurement(state, view, ScriptedRun(100000)), RunEnd::ViewGone);
+        QCOMPARE(view.Calls.back(), std::string("events"));
+        QCOMPARE(view.CallsAfterGone, 0);
+        QCOMPARE(view.ButtonTexts, (Strings { "計測中♪" }));
+        QCOMPARE(state.Count, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRun)
+#include "test_run.moc"
