@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+#include <array>
+
+inline constexpr int FrameCount = 7;
+inline constexpr int FramePixels = 120;
+
+// Built into the executable; names of the resources.
+QString FrameResource(int frame);
+QString IconResource();
+
+// The seven frames, decoded once; a frame is switched to by sharing the pixmap, never copied.
+using FrameSet = std::array<QPixmap, FrameCount>;
+FrameSet LoadFrames();
+QIcon LoadIcon();
