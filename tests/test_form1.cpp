@@ -1,0 +1,214 @@
+#include "FakeRunView.h"
+#include "Form1.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// A scripted clock for a run of `iterations` iterations that also lets the test act inside the
+// run: `during(i)` is called at iteration i's clock reading.
+TimeSource ScriptedRunWith(int iterations, std::function<void(int)> during)
+{
+    auto reads = std::make_shared<int>(0);
+    return [=] {
+        const int i = (*reads)++;
+        if (during)
+            during(i);
+        return TimeText::From(i < iterations ? "12:34:56" : "12:35:06");
+    };
+}
+
+// Queues a real click, as the window system would deliver it during a run.
+void PostClick(QWidget* widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QCoreApplication::postEvent(widget,
+            new QMouseEvent(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    }
+}
+
+}
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window()
+    {
+        Form1 form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("みょるぱベンチ"));
+        QCOMPARE(form.size(), QSize(119, 143));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QVERIFY(!form.windowIcon().isNull());
+        QCOMPARE(form.windowIcon().availableSizes().value(0), QSize(32, 32));
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("box");
+        QTest::newRow("Command1 under the picture") << "Command1" << QRect(0, 120, 121, 25);
+        QTest::newRow("Label1 over the picture's foot") << "Label1" << QRect(0, 104, 121, 17);
+        QTest::newRow("Image1 at the top left") << "Image1" << QRect(0, 0, 120, 120);
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, box);
+        Form1 form;
+        auto* control = form.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), box);
+        QCOMPARE(control->focusPolicy() != Qt::NoFocus, name == "Command1");
+    }
+
+    // Command1 is drawn over Label1, which is drawn over Image1.
+    void stackingOrder()
+    {
+        Form1 form;
+        QCOMPARE(form.childAt(60, 50), form.Image1);
+        QCOMPARE(form.childAt(60, 110), form.Label1);
+        QCOMPARE(form.childAt(60, 120), form.Command1);
+    }
+
+    void readyState()
+    {
+        Form1 form;
+        QCOMPARE(form.Command1->text(), QStringLiteral("START"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("いただきます"));
+        QCOMPARE(form.State().Count, 0);
+        QCOMPARE(form.State().PaceFactor, 5);
+        QCOMPARE(form.Image1->pixmap().cacheKey(), form.Image2[0].cacheKey());
+    }
+
+    // White, right-aligned, 12 pt bold, in a Japanese Gothic face that fits the label.
+    void labelLook()
+    {
+        Form1 form;
+        QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(!form.Label1->autoFillBackground());
+        QCOMPARE(form.Label1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        const QFontInfo info(form.Label1->font());
+        QVERIFY(info.bold());
+        QCOMPARE(info.pointSize(), 12);
+        QVERIFY2(QStringList({ "MS Gothic", "ＭＳ ゴシック", "IPAGothic", "IPAゴシック" })
+                     .contains(info.family()),
+            qPrintable(info.family()));
+        QVERIFY(QFontMetrics(form.Label1->font()).height() <= form.Label1->height());
+    }
+
+    // Ready → Running → Done → Running → Done by real mouse and keyboard clicks.
+    void statesThroughClicks()
+    {
+        QString buttonDuring, labelDuring;
+        Form1* self = nullptr;
+        int runs = 0;
+        auto watch = [&](int i) {
+            if (i == 0)
+                ++runs;
+            if (i == 6000) {
+                buttonDuring = self->Command1->text();
+                labelDuring = self->Label1->text();
+            }
+        };
+        auto reads = std::make_shared<int>(0);
+        // Each run: 18500 iterations (two servings), then the target second.
+        const TimeSource clock = [&, reads] {
+            const int i = (*reads)++;
+            watch(i);
+            if (i == 18500)
+                *reads = 0;
+            return TimeText::From(i < 18500 ? "12:34:56" : "12:35:06");
+        };
+        Form1 form(clock);
+        self = &form;
+        form.show();
+
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QCOMPARE(buttonDuring, QStringLiteral("計測中♪"));
+        QCOMPARE(labelDuring, QStringLiteral("1"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("2杯食べた。"));
+        QCOMPARE(form.Command1->text(), QStringLiteral("RETRY?"));
+        QCOMPARE(form.State().Count, 0);
+        // The last frame stays until the next run shows frame 0.
+        QCOMPARE(form.Image1->pixmap().cacheKey(), form.Image2[3].cacheKey());
+
+        buttonDuring.clear();
+        form.Command1->setFocus();
+        QTest::keyClick(form.Command1, Qt::Key_Space);
+        QCOMPARE(runs, 2);
+        QCOMPARE(buttonDuring, QStringLiteral("計測中♪"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("2杯食べた。"));
+        QCOMPARE(form.Command1->text(), QStringLiteral("RETRY?"));
+    }
+
+    // Frames switch by sharing the loaded pictures, never by copying or decoding.
+    void framesSwitchByReference()
+    {
+        Form1 form;
+        for (int k = 0; k < FrameCount; ++k) {
+            form.ShowFrame(k);
+            QCOMPARE(form.Image1->pixmap().cacheKey(), form.Image2[std::size_t(k)].cacheKey());
+        }
+    }
+
+    // Clicks that arrive during a run are ignored: one run, one result.
+    void clickDuringRunIgnored()
+    {
+        Form1* self = nullptr;
+        int clockReads = 0;
+        const TimeSource clock = ScriptedRunWith(20000, [&](int i) {
+            ++clockReads;
+            if (i % 2000 == 100)
+                PostClick(self->Command1);
+        });
+        Form1 form(clock);
+        self = &form;
+        form.show();
+        QSignalSpy clicked(form.Command1, &QPushButton::clicked);
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(clicked.count() > 2); // the queued clicks did arrive
+        QCOMPARE(clockReads, 20001);
+        QCOMPARE(form.Label1->text(), QStringLiteral("2杯食べた。"));
+        QCOMPARE(form.Command1->text(), QStringLiteral("RETRY?"));
+    }
+
+    // Closing the window during a run stops the run at once; it leaves the window alone.
+    void closeDuringRun()
+    {
+        Form1* self = nullptr;
+        int clockReads = 0;
+        const TimeSource clock = ScriptedRunWith(1000000, [&](int i) {
+            ++clockReads;
+            if (i == 4000)
+                QMetaObject::invokeMethod(self, &QWidget::close, Qt::QueuedConnection);
+        });
+        Form1 form(clock);
+        self = &form;
+        form.show();
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.IsRunning());
+        // The close arrived with the bite's events at iteration 5000, before its clock reading.
+        QCOMPARE(clockReads, 5000);
+        QCOMPARE(form.Command1->text(), QStringLiteral("計測中♪"));
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "test_form1.moc"

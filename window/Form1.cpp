@@ -1,0 +1,134 @@
+#include "Form1.h"
+
+#include "RunMeasurement.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+// Layout is given in twips, 15 to a pixel at 96 dots per inch; Qt scales pixels for other
+// displays.
+constexpr int Px(int twips) { return twips / 15; }
+
+constexpr QSize ClientArea { Px(1785), Px(2145) };
+constexpr QRect Command1Box { Px(0), Px(1800), Px(1815), Px(375) };
+constexpr QRect Label1Box { Px(0), Px(1560), Px(1815), Px(255) };
+constexpr QRect Image1Box { Px(0), Px(0), Px(1800), Px(1800) };
+
+// "ＭＳ ゴシック" is rarely there outside Windows; IPAGothic has the same metrics and fits the
+// 17-pixel label, where taller CJK faces get clipped.
+const QStringList LabelFamilies { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+    QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"), QStringLiteral("IPAexGothic"),
+    QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic"), QStringLiteral("Noto Sans CJK JP"),
+    QStringLiteral("monospace") };
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}
+
+Form1::Form1(TimeSource clock, QWidget* parent)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , Image1(new QLabel(this))
+    , Label1(new QLabel(this))
+    , Command1(new QPushButton(this))
+    , Image2(LoadFrames())
+    , clock(std::move(clock))
+{
+    setWindowTitle(QStringLiteral("みょるぱベンチ"));
+    setWindowIcon(LoadIcon());
+    setFixedSize(ClientArea);
+
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(Image1Box);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(Image2[0]);
+    Image1->setAccessibleName(QStringLiteral("食事中の女の子"));
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Label1Box);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont font;
+    font.setFamilies(LabelFamilies);
+    font.setPointSize(12);
+    font.setBold(true);
+    Label1->setFont(font);
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    Label1->setPalette(palette);
+
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(Command1Box);
+    Command1->setFocus();
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
+
+    InitialiseForm1();
+}
+
+void Form1::InitialiseForm1()
+{
+    state.Count = 0;
+    state.PaceFactor = 5;
+    SetButtonText(ButtonReadyText);
+    SetCountText(LabelReadyText);
+}
+
+void Form1::Command1Click()
+{
+    // A click queued during a run reaches us inside it; the run in progress keeps the one
+    // RunState to itself.
+    if (running)
+        return;
+    running = true;
+    const RunEnd end = RunMeasurement(state, *this, clock);
+    running = false;
+    if (end == RunEnd::ViewGone)
+        QCoreApplication::quit();
+}
+
+void Form1::SetButtonText(std::string_view text) { Command1->setText(FromUtf8(text)); }
+
+void Form1::ShowFrame(int frame) { Image1->setPixmap(Image2[std::size_t(frame)]); }
+
+bool Form1::ProcessPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return !closedDuringRun;
+}
+
+void Form1::SetCountText(std::string_view text)
+{
+    // Called once per loop iteration; the text changes only once per eating cycle.
+    if (text == countText)
+        return;
+    countText = text;
+    Label1->setText(FromUtf8(text));
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (running)
+        closedDuringRun = true;
+    event->accept();
+}
+
+void Form1::CentreOnScreen()
+{
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
