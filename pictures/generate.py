@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Makes every generated picture from girl.svg: the seven frame bitmaps, the window icon (ICO),
-the desktop icons and the contact sheet. Needs python3 and rsvg-convert (librsvg2-bin).
+the desktop icons, the macOS icon and the contact sheet. Needs python3 and rsvg-convert (librsvg2-bin).
 The outputs are committed, so building the program needs neither."""
 
 import base64
@@ -33,7 +33,7 @@ FRAMES = [
 FRAME_SIZE = 120
 ICON_VIEWBOX = "16 8 88 88"  # face and shoulders
 HICOLOR_SIZES = [16, 32, 48, 64, 128, 256]
-APP_ID = "myorupa-bench"
+APP_ID = "io.github.myorupa.MyorupaBench"  # the desktop id: .desktop file, metainfo and icon names
 
 
 def compose(parts, background=True, viewbox=None):
@@ -186,6 +186,17 @@ def write_ico(path, rows):
         f.write(header + entry + image)
 
 
+def write_icns(path, pngs):
+    """A macOS icon: PNG entries by their ICNS type codes."""
+    body = b""
+    for kind, png in pngs:
+        with open(png, "rb") as f:
+            data = f.read()
+        body += kind + struct.pack(">I", 8 + len(data)) + data
+    with open(path, "wb") as f:
+        f.write(b"icns" + struct.pack(">I", 8 + len(body)) + body)
+
+
 def scaled(rows, factor):
     return [[px for px in row for _ in range(factor)] for row in rows for _ in range(factor)]
 
@@ -241,6 +252,11 @@ def main():
             folder = os.path.join(hicolor, f"{size}x{size}", "apps")
             os.makedirs(folder, exist_ok=True)
             write_png(os.path.join(folder, f"{APP_ID}.png"), render(icon_svg, size, workdir))
+        icns_types = {16: b"icp4", 32: b"icp5", 64: b"icp6", 128: b"ic07", 256: b"ic08"}
+        os.makedirs(os.path.join(ROOT, "packaging", "macos"), exist_ok=True)
+        write_icns(os.path.join(ROOT, "packaging", "macos", "myorupa-bench.icns"),
+                   [(kind, os.path.join(hicolor, f"{size}x{size}", "apps", f"{APP_ID}.png"))
+                    for size, kind in icns_types.items()])
         folder = os.path.join(hicolor, "scalable", "apps")
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, f"{APP_ID}.svg"), "w", encoding="utf-8") as f:

@@ -1,6 +1,7 @@
 #include "FakeRunView.h"
 #include "Form1.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -95,6 +96,20 @@ private slots:
         QCOMPARE(form.Image1->pixmap().cacheKey(), form.Image2[0].cacheKey());
     }
 
+    // Screen readers get the button's and the label's texts and a name for the picture.
+    void accessibleTexts()
+    {
+        Form1 form;
+        form.show();
+        auto name = [](QWidget* w) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(name(form.Command1), QStringLiteral("START"));
+        QCOMPARE(name(form.Label1), QStringLiteral("いただきます"));
+        QVERIFY(!name(form.Image1).isEmpty());
+    }
+
     // White, right-aligned, 12 pt bold, in a Japanese Gothic face that fits the label.
     void labelLook()
     {
@@ -154,6 +169,33 @@ private slots:
         QCOMPARE(buttonDuring, QStringLiteral("計測中♪"));
         QCOMPARE(form.Label1->text(), QStringLiteral("2杯食べた。"));
         QCOMPARE(form.Command1->text(), QStringLiteral("RETRY?"));
+    }
+
+    // What the window paints: the whole picture at its place, the count in white over its foot,
+    // at any scale factor.
+    void paintedWindow()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage shot = form.grab().toImage();
+        const qreal scale = shot.devicePixelRatio();
+        QCOMPARE(shot.size(), form.size() * scale);
+        const QImage frame = form.Image2[0].toImage();
+        auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b))
+                < 40;
+        };
+        for (const QPoint p : { QPoint(3, 3), QPoint(116, 3), QPoint(60, 60), QPoint(8, 116) })
+            QVERIFY2(near(shot.pixel(p * scale), frame.pixel(p)),
+                qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        int white = 0;
+        for (int y = 104 * scale; y < 120 * scale; ++y)
+            for (int x = 60 * scale; x < 119 * scale; ++x)
+                white += qMin(qMin(qRed(shot.pixel(x, y)), qGreen(shot.pixel(x, y))),
+                             qBlue(shot.pixel(x, y)))
+                    > 230;
+        QVERIFY2(white > 150 * scale * scale, qPrintable(QString::number(white)));
     }
 
     // Frames switch by sharing the loaded pictures, never by copying or decoding.

@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
 {
     PreferXWayland();
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("myorupa-bench"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.myorupa.MyorupaBench"));
 
     Form1 form;
     form.CentreOnScreen();
