@@ -1,56 +1,19 @@
 // Loop rate of the measurement run with a view that does nothing, beside the same steps written
 // inline in one plain function. Each run lasts the real ten seconds.
 
+#include "BenchCommon.h"
 #include "FrameSchedule.h"
-#include "RunMeasurement.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <vector>
 
 namespace {
-
-using Monotonic = std::chrono::steady_clock;
-
-class NullView : public RunView {
-public:
-    std::int64_t Iterations = 0; // one count text per iteration
-    std::int64_t Bites = 0;
-    void SetButtonText(std::string_view) override { }
-    void ShowFrame(int frame) override { Bites += frame == 3; }
-    bool ProcessPendingEvents() override { return true; }
-    void SetCountText(std::string_view) override { ++Iterations; }
-};
-
-struct Sample {
-    std::int64_t Score;
-    std::int64_t Iterations;
-    double Seconds;
-    double Rate() const { return double(Iterations) / Seconds; }
-};
-
-Sample MeasureRun()
-{
-    RunState state;
-    NullView view;
-    const auto start = Monotonic::now();
-    RunMeasurement(state, view);
-    const double seconds = std::chrono::duration<double>(Monotonic::now() - start).count();
-    return { view.Bites, view.Iterations, seconds };
-}
 
 volatile char Sink;
 
 void ReferenceSeconds(char out[2])
 {
-    std::timespec now {};
-    std::timespec_get(&now, TIME_UTC);
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::tm local {};
     localtime_r(&now.tv_sec, &local);
     char text[9];
@@ -102,52 +65,19 @@ Sample MeasureReference()
         if (now[0] == target.Digits[0] && now[1] == target.Digits[1])
             break;
     }
-    const double seconds = std::chrono::duration<double>(Monotonic::now() - start).count();
-    return { bites, iterations, seconds };
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double CvPercent(const std::vector<double>& values)
-{
-    double mean = 0;
-    for (double v : values)
-        mean += v;
-    mean /= double(values.size());
-    double var = 0;
-    for (double v : values)
-        var += (v - mean) * (v - mean);
-    var /= double(values.size() > 1 ? values.size() - 1 : 1);
-    return 100.0 * std::sqrt(var) / mean;
+    return { bites, iterations, SecondsSince(start) };
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    int runs = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
-            return 2;
-        }
-    }
-    if (runs < 1) {
-        std::fprintf(stderr, "--runs needs a positive number\n");
-        return 2;
-    }
+    const int runs = ParseRuns(argc, argv, 3);
 
     std::vector<double> rates, referenceRates;
     std::int64_t total = 0;
     for (int i = 1; i <= runs; ++i) {
-        const Sample s = MeasureRun();
+        const Sample s = MeasureNullRun();
         const Sample r = MeasureReference();
         rates.push_back(s.Rate());
         referenceRates.push_back(r.Rate());

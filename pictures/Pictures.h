@@ -16,4 +16,9 @@ QString IconResource();
 // The seven frames, decoded once; a frame is switched to by sharing the pixmap, never copied.
 using FrameSet = std::array<QPixmap, FrameCount>;
 FrameSet LoadFrames();
+
+// ChangedArea[a][b]: the smallest rectangle outside which frames a and b are the same, so that
+// switching from one to the other repaints only what changes.
+using FrameChanges = std::array<std::array<QRect, FrameCount>, FrameCount>;
+FrameChanges ChangedAreas(const FrameSet& frames);
 QIcon LoadIcon();

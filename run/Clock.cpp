@@ -15,12 +15,16 @@ struct ZoneReadOnce {
 TimeText TimeOfDayText()
 {
     static const ZoneReadOnce zone;
-    std::timespec now {};
-    std::timespec_get(&now, TIME_UTC);
     std::tm local {};
 #ifdef _WIN32
+    std::timespec now {};
+    std::timespec_get(&now, TIME_UTC);
     localtime_s(&local, &now.tv_sec);
 #else
+    // clock_gettime is answered in user space (vDSO), and unlike timespec_get it is a call that
+    // time-faking tools can stand in for.
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
     localtime_r(&now.tv_sec, &local);
 #endif
     return FormatTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec);

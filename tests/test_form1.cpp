@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(form.Label1->text(), QStringLiteral("いただきます"));
         QCOMPARE(form.State().Count, 0);
         QCOMPARE(form.State().PaceFactor, 5);
-        QCOMPARE(form.Image1->pixmap().cacheKey(), form.Image2[0].cacheKey());
+        QCOMPARE(form.Image1->Picture().cacheKey(), form.Image2[0].cacheKey());
     }
 
     // Screen readers get the button's and the label's texts and a name for the picture.
@@ -160,7 +161,7 @@ private slots:
         QCOMPARE(form.Command1->text(), QStringLiteral("RETRY?"));
         QCOMPARE(form.State().Count, 0);
         // The last frame stays until the next run shows frame 0.
-        QCOMPARE(form.Image1->pixmap().cacheKey(), form.Image2[3].cacheKey());
+        QCOMPARE(form.Image1->Picture().cacheKey(), form.Image2[3].cacheKey());
 
         buttonDuring.clear();
         form.Command1->setFocus();
@@ -198,13 +199,37 @@ private slots:
         QVERIFY2(white > 150 * scale * scale, qPrintable(QString::number(white)));
     }
 
+    // Frame changes repaint only where the pictures differ: what reaches the screen after every
+    // change of a whole cycle is exactly the new frame.
+    void screenShowsEachFrameWhole()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const int frame : { 0, 1, 2, 3, 4, 5, 6, 1, 0, 5, 2, 6, 3 }) {
+            form.ShowFrame(frame);
+            QCoreApplication::processEvents();
+            const QImage screen = form.screen()
+                                      ->grabWindow(form.winId())
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_RGB32);
+            const QImage expected
+                = form.Image2[std::size_t(frame)].toImage().convertToFormat(QImage::Format_RGB32);
+            const qreal scale = screen.devicePixelRatio();
+            if (scale != 1.0)
+                QSKIP("compared pixel for pixel at scale 1 only");
+            // Above the label, where nothing is drawn over the picture.
+            QCOMPARE(screen.copy(0, 0, 119, 104), expected.copy(0, 0, 119, 104));
+        }
+    }
+
     // Frames switch by sharing the loaded pictures, never by copying or decoding.
     void framesSwitchByReference()
     {
         Form1 form;
         for (int k = 0; k < FrameCount; ++k) {
             form.ShowFrame(k);
-            QCOMPARE(form.Image1->pixmap().cacheKey(), form.Image2[std::size_t(k)].cacheKey());
+            QCOMPARE(form.Image1->Picture().cacheKey(), form.Image2[std::size_t(k)].cacheKey());
         }
     }
 

@@ -39,10 +39,11 @@ Form1::Form1(TimeSource clock, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , Image1(new QLabel(this))
-    , Label1(new QLabel(this))
+    , Image1(new PictureView(this))
+    , Label1(new CountLabel(this))
     , Command1(new QPushButton(this))
     , Image2(LoadFrames())
+    , Image2Changes(ChangedAreas(Image2))
     , clock(std::move(clock))
 {
     setWindowTitle(QStringLiteral("みょるぱベンチ"));
@@ -51,8 +52,7 @@ Form1::Form1(TimeSource clock, QWidget* parent)
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Image1Box);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(Image2[0]);
+    Image1->SetPicture(Image2[0]);
     Image1->setAccessibleName(QStringLiteral("食事中の女の子"));
 
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -98,7 +98,12 @@ void Form1::Command1Click()
 
 void Form1::SetButtonText(std::string_view text) { Command1->setText(FromUtf8(text)); }
 
-void Form1::ShowFrame(int frame) { Image1->setPixmap(Image2[std::size_t(frame)]); }
+void Form1::ShowFrame(int frame)
+{
+    Image1->SetPicture(
+        Image2[std::size_t(frame)], Image2Changes[std::size_t(shownFrame)][std::size_t(frame)]);
+    shownFrame = frame;
+}
 
 bool Form1::ProcessPendingEvents()
 {
@@ -108,10 +113,16 @@ bool Form1::ProcessPendingEvents()
 
 void Form1::SetCountText(std::string_view text)
 {
-    // Called once per loop iteration; the text changes only once per eating cycle.
-    if (text == countText)
-        return;
-    countText = text;
+    // A plain loop: for these few characters it is cheaper than a call to memcmp.
+    if (text.size() == countLength) {
+        std::size_t i = countLength;
+        while (i > 0 && text[i - 1] == countText[i - 1])
+            --i;
+        if (i == 0)
+            return;
+    }
+    countLength = std::min(text.size(), countText.size());
+    std::copy_n(text.begin(), countLength, countText.begin());
     Label1->setText(FromUtf8(text));
 }
 

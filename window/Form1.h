@@ -5,11 +5,12 @@
 #include "RunState.h"
 #include "RunView.h"
 
+#include "Controls.h"
+
 #include <QWidget>
 
-#include <string>
+#include <array>
 
-class QLabel;
 class QPushButton;
 
 // The program's only window: the girl, the count over the bottom of her picture, the button.
@@ -32,10 +33,11 @@ public:
     void CentreOnScreen();
 
     // Declared bottom first: a later sibling is drawn over an earlier one.
-    QLabel* const Image1;
-    QLabel* const Label1;
+    PictureView* const Image1;
+    CountLabel* const Label1;
     QPushButton* const Command1;
     const FrameSet Image2;
+    const FrameChanges Image2Changes;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,5 +50,9 @@ private:
     const TimeSource clock;
     bool running = false;
     bool closedDuringRun = false;
-    std::string countText; // what the label shows, to skip conversions when it is unchanged
+    int shownFrame = 0;
+    // What the label shows, to skip conversions while it is unchanged: the run sets the text in
+    // every iteration, and it changes once per eating cycle.
+    std::array<char, 64> countText {};
+    std::size_t countLength = 0;
 };

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "RunMeasurement.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using Monotonic = std::chrono::steady_clock;
+
+// A window that does nothing: the run's own cost alone.
+class NullView : public RunView {
+public:
+    std::int64_t Iterations = 0; // one count text per iteration
+    std::int64_t Bites = 0;
+    void SetButtonText(std::string_view) override { }
+    void ShowFrame(int frame) override { Bites += frame == 3; }
+    bool ProcessPendingEvents() override { return true; }
+    void SetCountText(std::string_view) override { ++Iterations; }
+};
+
+struct Sample {
+    std::int64_t Score;
+    std::int64_t Iterations;
+    double Seconds;
+    double Rate() const { return double(Iterations) / Seconds; }
+};
+
+inline double SecondsSince(Monotonic::time_point start)
+{
+    return std::chrono::duration<double>(Monotonic::now() - start).count();
+}
+
+inline Sample MeasureNullRun()
+{
+    RunState state;
+    NullView view;
+    const auto start = Monotonic::now();
+    RunMeasurement(state, view);
+    return { view.Bites, view.Iterations, SecondsSince(start) };
+}
+
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+inline double CvPercent(const std::vector<double>& values)
+{
+    double mean = 0;
+    for (double v : values)
+        mean += v;
+    mean /= double(values.size());
+    double var = 0;
+    for (double v : values)
+        var += (v - mean) * (v - mean);
+    var /= double(values.size() > 1 ? values.size() - 1 : 1);
+    return 100.0 * std::sqrt(var) / mean;
+}
+
+// --runs N, the only option; exits on anything else.
+inline int ParseRuns(int argc, char** argv, int runs)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            runs = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            std::exit(2);
+        }
+    }
+    return runs;
+}

@@ -1,0 +1,61 @@
+// Start-up probe: shows a window and, once its first paint has been flushed, prints the
+// monotonic time in nanoseconds and exits. Built twice: with the program's own window, and as
+// the smallest Qt window program to compare it with.
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+#ifdef PROBE_FORM1
+#include "Form1.h"
+#include "WindowSystem.h"
+#endif
+
+namespace {
+
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow() && !seen) {
+            seen = true;
+            // Queued: runs after this paint has been drawn and flushed.
+            QTimer::singleShot(0, [] {
+                timespec now {};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool seen = false;
+};
+
+}
+
+int main(int argc, char* argv[])
+{
+#ifdef PROBE_FORM1
+    PrepareWindowSystem();
+#endif
+    QApplication app(argc, argv);
+    FirstPaint probe;
+    app.installEventFilter(&probe);
+#ifdef PROBE_FORM1
+    Form1 window;
+    window.CentreOnScreen();
+#else
+    QWidget window;
+    window.resize(119, 143);
+#endif
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,94 @@
+// The cost of the real window: the same measurement through Form1 and through the null view,
+// interleaved, with the real wall clock. Needs a display (see window-bench.sh for Xvfb).
+
+#include "BenchCommon.h"
+#include "Form1.h"
+#include "WindowSystem.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+struct WindowSample {
+    Sample Run;
+    double WorstGapMs;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    const int runs = ParseRuns(argc, argv, 3);
+    PrepareWindowSystem(); // as the program does
+    QApplication app(argc, argv);
+
+    // Counting clock readings counts iterations: one per iteration and one at the start.
+    std::int64_t reads = 0;
+    Form1 form([&reads] {
+        ++reads;
+        return TimeOfDayText();
+    });
+    form.CentreOnScreen();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        std::fprintf(stderr, "the window never showed\n");
+        return 1;
+    }
+
+    // Every ProcessPendingEvents wakes the event dispatcher once.
+    std::vector<Monotonic::time_point> wakes;
+    wakes.reserve(1 << 20);
+    QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&wakes, &form] {
+            if (form.IsRunning())
+                wakes.push_back(Monotonic::now());
+        });
+
+    auto measureWindow = [&] {
+        reads = 0;
+        wakes.clear();
+        const auto start = Monotonic::now();
+        form.Command1->click();
+        const double seconds = SecondsSince(start);
+        double worst = 0;
+        for (std::size_t i = 1; i < wakes.size(); ++i)
+            worst = std::max(
+                worst, std::chrono::duration<double, std::milli>(wakes[i] - wakes[i - 1]).count());
+        const std::int64_t score
+            = form.Label1->text().section(QStringLiteral("杯"), 0, 0).toLongLong();
+        return WindowSample { { score, reads - 1, seconds }, worst };
+    };
+
+    std::vector<double> windowRates, nullRates;
+    std::int64_t total = 0;
+    double worstGap = 0;
+    for (int i = 1; i <= runs; ++i) {
+        const WindowSample w = measureWindow();
+        const Sample n = MeasureNullRun();
+        windowRates.push_back(w.Run.Rate());
+        nullRates.push_back(n.Rate());
+        total += w.Run.Iterations;
+        worstGap = std::max(worstGap, w.WorstGapMs);
+        std::printf(
+            "run %d: window score=%lld iterations=%lld seconds=%.3f iterations_per_second=%.0f"
+            " worst_event_gap_ms=%.2f | null view score=%lld iterations_per_second=%.0f\n",
+            i, (long long)w.Run.Score, (long long)w.Run.Iterations, w.Run.Seconds, w.Run.Rate(),
+            w.WorstGapMs, (long long)n.Score, n.Rate());
+        std::fflush(stdout);
+    }
+    const double windowMedian = Median(windowRates);
+    const double nullMedian = Median(nullRates);
+    std::printf("null view: median iterations_per_second=%.0f cv_percent=%.2f\n", nullMedian,
+        CvPercent(nullRates));
+    std::printf("worst gap between event handling: %.2f ms\n", worstGap);
+    std::printf("iterations_per_second_median=%.0f cv_percent=%.2f iterations_total=%lld "
+                "worst_event_gap_ms=%.2f"
+                " window_vs_null=%.3f\n",
+        windowMedian, CvPercent(windowRates), (long long)total, worstGap,
+        windowMedian / nullMedian);
+    return 0;
+}

@@ -1,0 +1,75 @@
+// Whole runs on the real wall clock, as users have it. CTest runs this under faketime (a faked,
+// sped-up clock) with the readings it expects in the environment.
+
+#include "FakeRunView.h"
+#include "RunMeasurement.h"
+
+#include <QTest>
+
+#include <chrono>
+#include <ctime>
+
+namespace {
+
+QString Text(const TimeText& t) { return QString::fromLatin1(t.View().data(), t.Length); }
+
+}
+
+class TestWallClock : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The run fixes its target from the first reading and ends at the first reading of the
+    // target second, ten seconds on.
+    void wholeRun()
+    {
+        const QString start = qEnvironmentVariable("EXPECT_START");
+        const QString end = qEnvironmentVariable("EXPECT_END");
+        if (start.isEmpty())
+            QSKIP("needs EXPECT_START and EXPECT_END; CTest runs it under faketime");
+        TimeText first, last;
+        int reads = 0;
+        const TimeSource clock = [&] {
+            last = TimeOfDayText();
+            if (reads++ == 0)
+                first = last;
+            return last;
+        };
+        RunState state;
+        FakeRunView view;
+        view.RecordCalls = false;
+        const auto began = std::chrono::steady_clock::now();
+        QCOMPARE(RunMeasurement(state, view, clock), RunEnd::Finished);
+        const double seconds
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        QCOMPARE(Text(first), start);
+        QCOMPARE(Text(last), end);
+        // About ten seconds; the sped-up clock magnifies any hold-up twentyfold.
+        QVERIFY2(seconds > 8.0 && seconds < 12.0, qPrintable(QString::number(seconds)));
+        QCOMPARE(view.ButtonTexts.back(), std::string("RETRY?"));
+    }
+
+    // The reading is the local time of the user's zone.
+    void localZoneOffset()
+    {
+        bool ok = false;
+        const int offsetHours = qEnvironmentVariableIntValue("EXPECT_UTC_OFFSET_HOURS", &ok);
+        if (!ok)
+            QSKIP("needs EXPECT_UTC_OFFSET_HOURS");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::time_t now = std::time(nullptr);
+            const TimeText t = TimeOfDayText();
+            if (std::time(nullptr) != now)
+                continue;
+            const std::time_t shifted = now + offsetHours * 3600;
+            std::tm utc {};
+            gmtime_r(&shifted, &utc);
+            QCOMPARE(Text(t), Text(FormatTimeOfDay(utc.tm_hour, utc.tm_min, utc.tm_sec)));
+            return;
+        }
+        QFAIL("the clock never held still for a second");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWallClock)
+#include "test_wallclock.moc"
