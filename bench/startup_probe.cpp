@@ -1,8 +1,10 @@
 // Start-up probe: shows a window and, once its first paint has been flushed, prints the
-// monotonic time in nanoseconds and exits. Built twice: with the program's own window, and as
-// the smallest Qt window program to compare it with.
+// monotonic time in nanoseconds and exits. Built three times: with the program's own window,
+// and as the smallest Qt window programs to compare it with: a bare window, and a window with
+// one push button, which pays for the font database as any window with text must.
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -55,6 +57,10 @@ int main(int argc, char* argv[])
 #else
     QWidget window;
     window.resize(119, 143);
+#ifdef PROBE_BUTTON
+    QPushButton button(QStringLiteral("START"), &window);
+    button.setGeometry(0, 120, 121, 25);
+#endif
 #endif
     window.show();
     return app.exec();

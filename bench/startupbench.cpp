@@ -1,6 +1,5 @@
-// Start-up of the program's window beside the smallest Qt window program: launch to first
-// painted window, and peak resident memory, each probe run alternately.
-// Usage: myorupa-startupbench FORM1_PROBE MINIMAL_PROBE [RUNS]
+// Start-up of the program's window beside the smallest Qt window programs: launch to first
+// painted window, and peak resident memory, the probes run in turn.
 
 #include "BenchCommon.h"
 
@@ -57,37 +56,40 @@ bool RunProbe(const char* probe, Launch& out)
 
 int main(int argc, char** argv)
 {
-    const int runs = argc == 4 ? std::atoi(argv[3]) : 15;
-    if ((argc != 3 && argc != 4) || runs < 1) {
-        std::fprintf(stderr, "usage: %s FORM1_PROBE MINIMAL_PROBE [RUNS]\n", argv[0]);
+    // The program's probe, the button window, the bare window; then the number of runs.
+    const int runs = argc == 5 ? std::atoi(argv[4]) : 15;
+    if ((argc != 4 && argc != 5) || runs < 1) {
+        std::fprintf(stderr, "usage: %s FORM1_PROBE BUTTON_PROBE BARE_PROBE [RUNS]\n", argv[0]);
         return 2;
     }
-    const char* form1 = argv[1];
-    const char* minimal = argv[2];
-
-    std::vector<double> formMs, formMiB, minimalMs, minimalMiB;
+    const char* names[] = { "Form1", "window with a button", "bare window" };
+    std::vector<double> ms[3], mib[3];
     Launch warm {};
-    RunProbe(minimal, warm); // the first launch fills the file cache for both
-    RunProbe(form1, warm);
+    for (int p = 0; p < 3; ++p)
+        RunProbe(argv[1 + p], warm); // fills the file cache for all
     for (int i = 0; i < runs; ++i) {
-        Launch f {}, m {};
-        if (!RunProbe(form1, f) || !RunProbe(minimal, m)) {
-            std::fprintf(stderr, "a probe failed: is there a display?\n");
-            return 1;
+        for (int p = 0; p < 3; ++p) {
+            Launch l {};
+            if (!RunProbe(argv[1 + p], l)) {
+                std::fprintf(stderr, "%s failed: is there a display?\n", argv[1 + p]);
+                return 1;
+            }
+            ms[p].push_back(l.Milliseconds);
+            mib[p].push_back(l.PeakMiB);
         }
-        formMs.push_back(f.Milliseconds);
-        formMiB.push_back(f.PeakMiB);
-        minimalMs.push_back(m.Milliseconds);
-        minimalMiB.push_back(m.PeakMiB);
     }
-    const double fMs = Median(formMs), mMs = Median(minimalMs);
-    const double fMiB = Median(formMiB), mMiB = Median(minimalMiB);
-    std::printf("Form1: launch to first paint %.1f ms, peak resident %.1f MiB (median of %d)\n",
-        fMs, fMiB, runs);
-    std::printf(
-        "minimal Qt window: launch to first paint %.1f ms, peak resident %.1f MiB\n", mMs, mMiB);
-    std::printf("startup_ms=%.1f minimal_startup_ms=%.1f startup_ratio=%.3f peak_rss_mib=%.1f"
-                " minimal_peak_rss_mib=%.1f rss_ratio=%.3f\n",
-        fMs, mMs, fMs / mMs, fMiB, mMiB, fMiB / mMiB);
+    double medianMs[3], medianMiB[3];
+    for (int p = 0; p < 3; ++p) {
+        medianMs[p] = Median(ms[p]);
+        medianMiB[p] = Median(mib[p]);
+        std::printf("%s: launch to first paint %.1f ms, peak resident %.1f MiB (median of %d)\n",
+            names[p], medianMs[p], medianMiB[p], runs);
+    }
+    std::printf("against the bare window: startup %.3f, resident %.3f\n", medianMs[0] / medianMs[2],
+        medianMiB[0] / medianMiB[2]);
+    std::printf("startup_ms=%.1f button_window_startup_ms=%.1f startup_ratio=%.3f peak_rss_mib=%.1f"
+                " button_window_peak_rss_mib=%.1f rss_ratio=%.3f\n",
+        medianMs[0], medianMs[1], medianMs[0] / medianMs[1], medianMiB[0], medianMiB[1],
+        medianMiB[0] / medianMiB[1]);
     return 0;
 }

@@ -1,20 +1,102 @@
 #include "Pictures.h"
 
 #include <QImage>
+#include <QResource>
+#include <QtEndian>
+
+#include <algorithm>
+
+// Both formats are read here rather than through Qt's image readers: the first use of those
+// loads the image plugins, which took longer than reading all eight pictures. Anything but the
+// exact layouts our generator writes is handed to Qt's readers.
+
+namespace {
+
+QByteArray ResourceData(const QString& name) { return QResource(name).uncompressedData(); }
+
+quint32 U32(const QByteArray& d, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(d.constData() + at);
+}
+quint16 U16(const QByteArray& d, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(d.constData() + at);
+}
+qint32 I32(const QByteArray& d, qsizetype at)
+{
+    return qFromLittleEndian<qint32>(d.constData() + at);
+}
+
+// An uncompressed 24-bit Windows bitmap, rows bottom-up.
+QImage ReadBitmap(const QByteArray& bmp)
+{
+    if (bmp.size() < 54 || !bmp.startsWith("BM") || U32(bmp, 14) != 40 || U16(bmp, 28) != 24
+        || U32(bmp, 30) != 0 || I32(bmp, 18) <= 0 || I32(bmp, 22) <= 0)
+        return QImage::fromData(bmp, "BMP");
+    const int width = I32(bmp, 18), height = I32(bmp, 22);
+    const qsizetype stride = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+    const qsizetype start = U32(bmp, 10);
+    if (start + stride * height > bmp.size())
+        return QImage::fromData(bmp, "BMP");
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const auto* in
+            = reinterpret_cast<const uchar*>(bmp.constData() + start + stride * (height - 1 - y));
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return image;
+}
+
+// A one-image icon: 8 bits per pixel, 256-colour palette, 1-bit transparency mask.
+QImage ReadIcon(const QByteArray& ico)
+{
+    if (ico.size() < 22 + 40 || U16(ico, 2) != 1 || U16(ico, 4) != 1)
+        return QImage::fromData(ico, "ICO");
+    const qsizetype at = U32(ico, 18);
+    if (at + 40 > ico.size() || U32(ico, at) != 40 || U16(ico, at + 14) != 8
+        || U32(ico, at + 16) != 0)
+        return QImage::fromData(ico, "ICO");
+    const int width = I32(ico, at + 4), height = I32(ico, at + 8) / 2;
+    const qsizetype palette = at + 40, pixels = palette + 256 * 4;
+    const qsizetype stride = (width + 3) & ~3, maskStride = ((width + 31) / 32) * 4;
+    const qsizetype mask = pixels + stride * height;
+    if (width <= 0 || height <= 0 || mask + maskStride * height > ico.size())
+        return QImage::fromData(ico, "ICO");
+    const auto* data = reinterpret_cast<const uchar*>(ico.constData());
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        const int row = height - 1 - y;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uchar* c = data + palette + 4 * data[pixels + stride * row + x];
+            const bool transparent = data[mask + maskStride * row + x / 8] & (0x80 >> (x % 8));
+            out[x] = transparent ? 0 : qRgb(c[2], c[1], c[0]);
+        }
+    }
+    return image;
+}
+
+}
 
 QString FrameResource(int frame) { return QStringLiteral(":/pictures/frame%1.bmp").arg(frame); }
 
 QString IconResource() { return QStringLiteral(":/pictures/icon.ico"); }
 
+QImage ReadFrame(int frame) { return ReadBitmap(ResourceData(FrameResource(frame))); }
+
 FrameSet LoadFrames()
 {
     FrameSet frames;
     for (int k = 0; k < FrameCount; ++k)
-        frames[std::size_t(k)] = QPixmap(FrameResource(k), "BMP");
+        frames[std::size_t(k)] = QPixmap::fromImage(ReadFrame(k));
     return frames;
 }
 
-QIcon LoadIcon() { return QIcon(QPixmap(IconResource(), "ICO")); }
+QImage ReadIconImage() { return ReadIcon(ResourceData(IconResource())); }
+
+QIcon LoadIcon() { return QIcon(QPixmap::fromImage(ReadIconImage())); }
 
 FrameChanges ChangedAreas(const FrameSet& frames)
 {
@@ -28,16 +110,30 @@ FrameChanges ChangedAreas(const FrameSet& frames)
             const QImage& from = images[std::size_t(a)];
             const QImage& to = images[std::size_t(b)];
             QRect box;
-            for (int y = 0; y < qMin(from.height(), to.height()); ++y) {
-                const auto* p = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-                const auto* q = reinterpret_cast<const QRgb*>(to.constScanLine(y));
-                for (int x = 0; x < qMin(from.width(), to.width()); ++x) {
-                    if (p[x] != q[x])
-                        box |= QRect(x, y, 1, 1);
-                }
-            }
-            if (from.size() != to.size())
+            if (from.size() != to.size()) {
                 box = QRect(QPoint(0, 0), from.size().expandedTo(to.size()));
+            } else {
+                int left = from.width(), right = -1, top = from.height(), bottom = -1;
+                for (int y = 0; y < from.height(); ++y) {
+                    const auto* p = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+                    const auto* q = reinterpret_cast<const QRgb*>(to.constScanLine(y));
+                    const int width = from.width();
+                    int x = 0;
+                    while (x < width && p[x] == q[x])
+                        ++x;
+                    if (x == width)
+                        continue;
+                    int last = width - 1;
+                    while (p[last] == q[last])
+                        --last;
+                    left = std::min(left, x);
+                    right = std::max(right, last);
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+                if (bottom >= 0)
+                    box = QRect(QPoint(left, top), QPoint(right, bottom));
+            }
             changes[std::size_t(a)][std::size_t(b)] = changes[std::size_t(b)][std::size_t(a)] = box;
         }
     }

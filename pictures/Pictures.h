@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -12,6 +13,10 @@ inline constexpr int FramePixels = 120;
 // Built into the executable; names of the resources.
 QString FrameResource(int frame);
 QString IconResource();
+
+// The pictures as stored, read afresh at each call.
+QImage ReadFrame(int frame);
+QImage ReadIconImage();
 
 // The seven frames, decoded once; a frame is switched to by sharing the pixmap, never copied.
 using FrameSet = std::array<QPixmap, FrameCount>;

@@ -7,18 +7,7 @@ program=build/window/myorupa-bench
 convert=/usr/bin/convert
 [ -x "$program" ] || { echo "build the program first" >&2; exit 1; }
 
-work=$(mktemp -d)
-cleanup() { kill "${app:-}" "${wm:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-HOME=$work icewm >/dev/null 2>&1 &
-wm=$!
-sleep 1
+XVFB_SCREEN=640x480x24 source scripts/xvfb-session.sh
 "$program" &
 app=$!
 for _ in $(seq 100); do

@@ -122,6 +122,24 @@ private slots:
         }
     }
 
+    // Our own readers see the same pixels as Qt's image readers.
+    void readersAgreeWithQt()
+    {
+        for (int k = 0; k < FrameCount; ++k)
+            QCOMPARE(ReadFrame(k),
+                QImage(FrameResource(k), "BMP").convertToFormat(QImage::Format_RGB32));
+        const QImage icon = ReadIconImage();
+        const QImage qtIcon = QImage(IconResource(), "ICO").convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.size(), qtIcon.size());
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QRgb a = icon.pixel(x, y), b = qtIcon.pixel(x, y);
+                QCOMPARE(qAlpha(a), qAlpha(b));
+                if (qAlpha(a) != 0)
+                    QCOMPARE(a, b);
+            }
+    }
+
     // Seven different poses: no frame was generated twice or left blank.
     void framesDiffer()
     {

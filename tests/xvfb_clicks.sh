@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Real clicks on the real program, its clock sped up fourfold by faketime so that a run lasts
+# about 2.5 s: fifty clicks during a run leave one run and one result and the program alive,
+# and Space on the focused button starts the next run.
+# Usage: xvfb_clicks.sh PROGRAM
+set -uo pipefail
+program=$1
+source "$(dirname "$0")/xvfb_common.sh"
+for tool in faketime import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+# What the button shows, as a hash of its pixels; the pointer stays put so hover never changes.
+button() { import -window "$window" -crop 119x23+0+120 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+# Where the white count text begins, from the left, in the label's lower rows (no white in the
+# pictures there). A run of this length eats thousands; a result of one digit starts at 33 or
+# later, as when a second run inside the first reset the count.
+count_left() {
+    import -window "$window" -crop 119x8+0+111 txt:- 2>/dev/null |
+        awk -F'[,:]' '/#FFFFFF/ { if (min == "" || $1 < min) min = $1 } END { print (min == "" ? 999 : min) }'
+}
+
+start_program faketime -f "+0 x4" "$program"
+xdotool mousemove --window "$window" 60 132
+sleep 0.3
+ready=$(button)
+
+xdotool click 1
+sleep 0.3
+running=$(button)
+check "START starts a run" test "$running" != "$ready"
+xdotool click --repeat 50 --delay 10 1
+
+ended=""
+for _ in $(seq 100); do
+    [ "$(button)" != "$running" ] && { ended=yes; break; }
+    sleep 0.1
+done
+check "the run ends" test -n "$ended"
+done_state=$(button)
+# A click left over from the run would start a second one within this time.
+second=""
+for _ in $(seq 15); do
+    [ "$(button)" = "$running" ] && second=yes
+    sleep 0.1
+done
+check "the clicks during the run started no second run" test -z "$second"
+check "the button offers a new run" test "$(button)" = "$done_state" -a "$done_state" != "$ready"
+check "one result, counted over the whole run" test "$(count_left)" -lt 30
+check "the program is alive" kill -0 "$app"
+
+xdotool windowactivate --sync "$window" key space
+sleep 0.4
+check "Space on the focused button starts a run" test "$(button)" = "$running"
+
+xdotool windowactivate --sync "$window" key alt+F4
+code=""
+check "closing during this run ends the program" ends_within 2
+check "with exit code 0" test "$code" = 0
+finish

@@ -1,0 +1,48 @@
+# Sourced by the Xvfb tests: a private X server with icewm, and helpers to start the program
+# and check things.
+for tool in Xvfb icewm xdotool xprop xwininfo; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb-session.sh"
+
+failures=0
+check() { # check DESCRIPTION COMMAND...
+    if "${@:2}"; then echo "PASS: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
+}
+
+start_program() { # start_program COMMAND...: sets app and window
+    "$@" >"$work/app.log" 2>&1 &
+    app=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name "みょるぱベンチ" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    sleep 0.3 # let the window manager settle its frame
+    [ -n "$window" ] || { echo "FAIL: the window never appeared"; exit 1; }
+}
+
+ends_within() { # ends_within SECONDS: the program exits by then; sets code
+    local tries=$(($1 * 20))
+    for _ in $(seq "$tries"); do
+        if ! kill -0 "$app" 2>/dev/null; then
+            wait "$app"
+            code=$?
+            app=""
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+finish() {
+    echo "$failures failed"
+    if [ "$failures" -ne 0 ]; then
+        echo "--- the program's output:"
+        cat "$work/app.log"
+    fi
+    [ "$failures" -eq 0 ]
+}
