@@ -40,20 +40,23 @@ struct SecondsText {
 // Where a run reads the time of day. The wall clock by default; tests script it.
 using TimeSource = std::function<TimeText()>;
 
-// Writes hour, minute and second (24-hour) in the time-of-day form.
+// Writes hour, minute and second (24-hour) in the time-of-day form. This runs once per loop
+// iteration: the length is counted in a local, since every character stored through the
+// struct would make the compiler load its length again.
 constexpr TimeText FormatTimeOfDay(int hour, int minute, int second)
 {
     TimeText t;
-    auto put = [&t](int value) { t.Chars[std::size_t(t.Length++)] = char('0' + value); };
+    std::size_t n = 0;
     if (hour >= 10)
-        put(hour / 10);
-    put(hour % 10);
-    t.Chars[std::size_t(t.Length++)] = ':';
-    put(minute / 10);
-    put(minute % 10);
-    t.Chars[std::size_t(t.Length++)] = ':';
-    put(second / 10);
-    put(second % 10);
+        t.Chars[n++] = char('0' + hour / 10);
+    t.Chars[n++] = char('0' + hour % 10);
+    t.Chars[n++] = ':';
+    t.Chars[n++] = char('0' + minute / 10);
+    t.Chars[n++] = char('0' + minute % 10);
+    t.Chars[n++] = ':';
+    t.Chars[n++] = char('0' + second / 10);
+    t.Chars[n++] = char('0' + second % 10);
+    t.Length = int(n);
     return t;
 }
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 build=(g++ cmake make pkg-config qt6-base-dev libgl-dev)
-run=(fonts-ipafont-gothic)
+run=(fonts-ipafont-gothic qt6-wayland)
 test=(xvfb xauth xdotool x11-utils icewm imagemagick desktop-file-utils appstream faketime tzdata strace)
 
 case "${1:-build}" in

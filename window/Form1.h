@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Clock.h"
+#include "Controls.h"
 #include "Pictures.h"
 #include "RunState.h"
 #include "RunView.h"
-
-#include "Controls.h"
 
 #include <QWidget>
 
