@@ -25,18 +25,23 @@ xdotool mousemove --window "$window" 60 132
 sleep 0.3
 ready=$(button)
 
+# wait_for_button TEST HASH: polls up to five seconds for the button to be (=) or stop being
+# (!=) the picture HASH.
+wait_for_button() {
+    for _ in $(seq 50); do
+        test "$(button)" "$1" "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 xdotool click 1
-sleep 0.3
+check "START starts a run" wait_for_button != "$ready"
+sleep 0.2
 running=$(button)
-check "START starts a run" test "$running" != "$ready"
 xdotool click --repeat 50 --delay 10 1
 
-ended=""
-for _ in $(seq 100); do
-    [ "$(button)" != "$running" ] && { ended=yes; break; }
-    sleep 0.1
-done
-check "the run ends" test -n "$ended"
+check "the run ends" wait_for_button != "$running"
 done_state=$(button)
 # A click left over from the run would start a second one within this time.
 second=""
@@ -50,8 +55,7 @@ check "one result, counted over the whole run" test "$(count_left)" -lt 30
 check "the program is alive" kill -0 "$app"
 
 xdotool windowactivate --sync "$window" key space
-sleep 0.4
-check "Space on the focused button starts a run" test "$(button)" = "$running"
+check "Space on the focused button starts a run" wait_for_button = "$running"
 
 xdotool windowactivate --sync "$window" key alt+F4
 code=""
