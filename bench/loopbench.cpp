@@ -2,7 +2,6 @@
 // inline in one plain function. Each run lasts the real ten seconds.
 
 #include "BenchCommon.h"
-#include "FrameSchedule.h"
 
 #include <ctime>
 

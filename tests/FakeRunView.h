@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "RunView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,12 +59,17 @@ private:
 
 // A clock for a run of exactly `iterations` loop iterations: the start reading fixes the
 // target from `start`, and the iterations' readings show `start` until the last, which shows
-// `end`.
-inline TimeSource ScriptedRun(
-    int iterations, const char* start = "12:34:56", const char* end = "12:35:06")
+// `end`. `during(i)`, when given, is called at reading i, so a test can act inside the run.
+inline TimeSource ScriptedRun(int iterations, std::function<void(int)> during = {},
+    const char* start = "12:34:56", const char* end = "12:35:06")
 {
     auto reads = std::make_shared<int>(0);
     const TimeText startText = TimeText::From(start);
     const TimeText endText = TimeText::From(end);
-    return [=] { return (*reads)++ < iterations ? startText : endText; };
+    return [=] {
+        const int i = (*reads)++;
+        if (during)
+            during(i);
+        return i < iterations ? startText : endText;
+    };
 }

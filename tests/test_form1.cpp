@@ -14,19 +14,6 @@
 
 namespace {
 
-// A scripted clock for a run of `iterations` iterations that also lets the test act inside the
-// run: `during(i)` is called at iteration i's clock reading.
-TimeSource ScriptedRunWith(int iterations, std::function<void(int)> during)
-{
-    auto reads = std::make_shared<int>(0);
-    return [=] {
-        const int i = (*reads)++;
-        if (during)
-            during(i);
-        return TimeText::From(i < iterations ? "12:34:56" : "12:35:06");
-    };
-}
-
 // Queues a real click, as the window system would deliver it during a run.
 void PostClick(QWidget* widget)
 {
@@ -238,7 +225,7 @@ private slots:
     {
         Form1* self = nullptr;
         int clockReads = 0;
-        const TimeSource clock = ScriptedRunWith(20000, [&](int i) {
+        const TimeSource clock = ScriptedRun(20000, [&](int i) {
             ++clockReads;
             if (i % 2000 == 100)
                 PostClick(self->Command1);
@@ -260,7 +247,7 @@ private slots:
     {
         Form1* self = nullptr;
         int clockReads = 0;
-        const TimeSource clock = ScriptedRunWith(1000000, [&](int i) {
+        const TimeSource clock = ScriptedRun(1000000, [&](int i) {
             ++clockReads;
             if (i == 4000)
                 QMetaObject::invokeMethod(self, &QWidget::close, Qt::QueuedConnection);
