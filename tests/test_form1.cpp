@@ -2,6 +2,7 @@
 #include "Form1.h"
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,6 +26,14 @@ void PostClick(QWidget* widget)
     }
 }
 
+// What the window last handed to the window system: its backing store. (The offscreen platform's
+// grabWindow cuts a scaled window to its size in logical pixels.)
+QImage ShownPixels(QWidget& window)
+{
+    const auto* image = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+    return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
 }
 
 class TestForm1 : public QObject {
@@ -43,7 +52,7 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(!form.windowIcon().isNull());
-        QCOMPARE(form.windowIcon().availableSizes().value(0), QSize(32, 32));
+        QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>({ { 32, 32 }, { 64, 64 } }));
     }
 
     void controls_data()
@@ -169,13 +178,13 @@ private slots:
         const QImage shot = form.grab().toImage();
         const qreal scale = shot.devicePixelRatio();
         QCOMPARE(shot.size(), form.size() * scale);
-        const QImage frame = form.Image2[0].toImage();
+        const QImage frame = ReadFrame(0, PictureScale(scale));
         auto near = [](QRgb a, QRgb b) {
             return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b))
                 < 40;
         };
         for (const QPoint p : { QPoint(3, 3), QPoint(116, 3), QPoint(60, 60), QPoint(8, 116) })
-            QVERIFY2(near(shot.pixel(p * scale), frame.pixel(p)),
+            QVERIFY2(near(shot.pixel(p * scale), frame.pixel(p * PictureScale(scale))),
                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
         int white = 0;
         for (int y = 104 * scale; y < 120 * scale; ++y)
@@ -187,7 +196,7 @@ private slots:
     }
 
     // Frame changes repaint only where the pictures differ: what reaches the screen after every
-    // change of a whole cycle is exactly the new frame.
+    // change of a whole cycle is exactly the new frame, as drawn for the screen's scale.
     void screenShowsEachFrameWhole()
     {
         Form1 form;
@@ -196,17 +205,16 @@ private slots:
         for (const int frame : { 0, 1, 2, 3, 4, 5, 6, 1, 0, 5, 2, 6, 3 }) {
             form.ShowFrame(frame);
             QCoreApplication::processEvents();
-            const QImage screen = form.screen()
-                                      ->grabWindow(form.winId())
-                                      .toImage()
-                                      .convertToFormat(QImage::Format_RGB32);
-            const QImage expected
-                = form.Image2[std::size_t(frame)].toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage screen = ShownPixels(form);
             const qreal scale = screen.devicePixelRatio();
-            if (scale != 1.0)
-                QSKIP("compared pixel for pixel at scale 1 only");
+            // At the stored scales, the very pixels of the files; between them, the frame as
+            // scaled at start-up.
+            const QImage expected = PictureScale(scale) == scale
+                ? ReadFrame(frame, PictureScale(scale))
+                : form.Image2[std::size_t(frame)].toImage().convertToFormat(QImage::Format_RGB32);
             // Above the label, where nothing is drawn over the picture.
-            QCOMPARE(screen.copy(0, 0, 119, 104), expected.copy(0, 0, 119, 104));
+            const QRect above(0, 0, qRound(119 * scale), qRound(104 * scale));
+            QCOMPARE(screen.copy(above), expected.copy(above));
         }
     }
 
