@@ -93,18 +93,34 @@ private slots:
         QCOMPARE(form.Image1->Picture().cacheKey(), form.Image2[0].cacheKey());
     }
 
-    // Screen readers get the button's and the label's texts and a name for the picture.
-    void accessibleTexts()
+    void accessible_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::newRow("the window")
+            << QString() << QStringLiteral("みょるぱベンチ") << QAccessible::Window;
+        QTest::newRow("Command1, a button")
+            << QStringLiteral("Command1") << QStringLiteral("START") << QAccessible::Button;
+        QTest::newRow("Label1, a label")
+            << QStringLiteral("Label1") << QStringLiteral("いただきます")
+            << QAccessible::StaticText;
+        QTest::newRow("Image1, a picture")
+            << QStringLiteral("Image1") << QStringLiteral("食事中の女の子") << QAccessible::Graphic;
+    }
+    // What a screen reader is told about each part of the window.
+    void accessible()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QAccessible::Role, role);
         Form1 form;
         form.show();
-        auto name = [](QWidget* w) {
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-            return a ? a->text(QAccessible::Name) : QString();
-        };
-        QCOMPARE(name(form.Command1), QStringLiteral("START"));
-        QCOMPARE(name(form.Label1), QStringLiteral("いただきます"));
-        QVERIFY(!name(form.Image1).isEmpty());
+        QWidget* widget = name.isEmpty() ? &form : form.findChild<QWidget*>(name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), text);
+        QCOMPARE(a->role(), role);
     }
 
     // White, right-aligned, 12 pt bold, in a Japanese Gothic face that fits the label.

@@ -7,6 +7,7 @@
 PictureView::PictureView(QWidget* parent)
     : QWidget(parent)
 {
+    InstallAccessibleRole<PictureView, QAccessible::Graphic>();
     // It covers its whole box, so nothing under it needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

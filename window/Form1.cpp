@@ -46,6 +46,7 @@ Form1::Form1(TimeSource clock, QWidget* parent)
     , Image2Changes(ChangedAreas(Image2))
     , clock(std::move(clock))
 {
+    InstallAccessibleRole<Form1, QAccessible::Window>();
     setWindowTitle(QStringLiteral("みょるぱベンチ"));
     setWindowIcon(LoadIcon());
     setFixedSize(ClientArea);
