@@ -6,6 +6,7 @@ build=(g++ cmake make pkg-config qt6-base-dev libgl-dev)
 run=(fonts-ipafont-gothic qt6-wayland)
 test=(xvfb xauth xdotool x11-utils icewm imagemagick desktop-file-utils appstream faketime tzdata strace)
 test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi) # what a screen reader sees
+test+=(python3 librsvg2-bin fontconfig) # the pictures match their source
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
