@@ -98,7 +98,11 @@ constexpr SecondsText CutSeconds(const TimeText& t)
     return { { t.Chars[first], t.Chars[first + 1] } };
 }
 
-inline SecondsText SecondsNow(const TimeSource& clock = WallClock) { return CutSeconds(clock()); }
+// The seconds field of one reading of `clock` (a TimeSource, or a plain function).
+template <typename Clock = TimeSource> SecondsText SecondsNow(const Clock& clock = WallClock)
+{
+    return CutSeconds(clock());
+}
 
 // The seconds field the clock shows ten seconds after it shows `s`.
 constexpr SecondsText TargetSecond(SecondsText s)
