@@ -2,33 +2,65 @@
 // inline in one plain function. Each run lasts the real ten seconds.
 
 #include "BenchCommon.h"
+#include "FrameSchedule.h"
 
 #include <ctime>
+#include <limits>
 
 namespace {
 
 volatile char Sink;
 
-void ReferenceSeconds(char out[2])
+// The time of day's seconds field by the program's own rule: one clock reading per call, the
+// zone's rules applied only when the clock shows a new second.
+struct ReferenceClock {
+    std::time_t shown = std::numeric_limits<std::time_t>::min();
+    char seconds[2] {};
+
+    void Read()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        if (now.tv_sec == shown)
+            return;
+        shown = now.tv_sec;
+        std::tm local {};
+        localtime_r(&now.tv_sec, &local);
+        char text[9];
+        int n = 0;
+        if (local.tm_hour >= 10)
+            text[n++] = char('0' + local.tm_hour / 10);
+        text[n++] = char('0' + local.tm_hour % 10);
+        text[n++] = ':';
+        text[n++] = char('0' + local.tm_min / 10);
+        text[n++] = char('0' + local.tm_min % 10);
+        text[n++] = ':';
+        text[n++] = char('0' + local.tm_sec / 10);
+        text[n++] = char('0' + local.tm_sec % 10);
+        const int first = n == 8 ? 6 : 5;
+        seconds[0] = text[first];
+        seconds[1] = text[first + 1];
+    }
+};
+
+// The schedule's ticks at the program's pace, taken from the schedule itself.
+constexpr int Pace = 5;
+constexpr int TickOf(CueEffect effect)
 {
-    timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local {};
-    localtime_r(&now.tv_sec, &local);
-    char text[9];
-    int n = 0;
-    if (local.tm_hour >= 10)
-        text[n++] = char('0' + local.tm_hour / 10);
-    text[n++] = char('0' + local.tm_hour % 10);
-    text[n++] = ':';
-    text[n++] = char('0' + local.tm_min / 10);
-    text[n++] = char('0' + local.tm_min % 10);
-    text[n++] = ':';
-    text[n++] = char('0' + local.tm_sec / 10);
-    text[n++] = char('0' + local.tm_sec % 10);
-    const int first = n == 8 ? 6 : 5;
-    out[0] = text[first];
-    out[1] = text[first + 1];
+    for (const FrameCue& cue : FrameSchedule)
+        if (cue.Effect == effect)
+            return cue.FiresAt(Pace);
+    return 0;
+}
+constexpr int BiteTick = TickOf(CueEffect::AddServing);
+constexpr int CycleTick = TickOf(CueEffect::RestartCycle);
+
+constexpr bool FiresPlainCue(int tick)
+{
+    for (const FrameCue& cue : FrameSchedule)
+        if (cue.Effect == CueEffect::None && cue.FiresAt(Pace) == tick)
+            return true;
+    return false;
 }
 
 // The same steps inline: increment, cue test, count to text, time of day, compare.
@@ -36,20 +68,18 @@ Sample MeasureReference()
 {
     std::int64_t count = 0, iterations = 0, bites = 0;
     int tick = 0;
-    const int pace = 5;
     const auto start = Monotonic::now();
-    char now[2];
-    ReferenceSeconds(now);
-    const SecondsText target = TargetSecond({ { now[0], now[1] } });
+    ReferenceClock clock;
+    clock.Read();
+    const SecondsText target = TargetSecond({ { clock.seconds[0], clock.seconds[1] } });
     for (;;) {
         ++tick;
         ++iterations;
-        if (tick == 1 || tick == 600 * pace || tick == 800 * pace || tick == 1300 * pace
-            || tick == 1500 * pace || tick == 2500 * pace) {
-        } else if (tick == 1000 * pace) {
+        if (FiresPlainCue(tick)) {
+        } else if (tick == BiteTick) {
             ++count;
             ++bites;
-        } else if (tick == 2700 * pace) {
+        } else if (tick == CycleTick) {
             tick = 0;
         }
         char digits[24];
@@ -60,8 +90,8 @@ Sample MeasureReference()
             rest /= 10;
         } while (rest != 0);
         Sink = *p;
-        ReferenceSeconds(now);
-        if (now[0] == target.Digits[0] && now[1] == target.Digits[1])
+        clock.Read();
+        if (clock.seconds[0] == target.Digits[0] && clock.seconds[1] == target.Digits[1])
             break;
     }
     return { bites, iterations, SecondsSince(start) };
