@@ -2,6 +2,7 @@
 #include "Form1.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,6 +24,35 @@ void PostClick(QWidget* widget)
             new QMouseEvent(type, at, widget->mapToGlobal(at), Qt::LeftButton,
                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
     }
+}
+
+// What the window system was last given of the window.
+QImage Screen(QWidget& window)
+{
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+int FrameShown(const Form1& form)
+{
+    for (int k = 0; k < FrameCount; ++k)
+        if (form.Image1->Picture().cacheKey() == form.Image2[std::size_t(k)].cacheKey())
+            return k;
+    return -1;
 }
 
 }
@@ -123,7 +153,10 @@ private slots:
         auto watch = [&](int i) {
             if (i == 0)
                 ++runs;
-            if (i == 6000) {
+            // The count is shown at the screen's refresh: let one pass before the cue at 6500.
+            if (i == 6000)
+                QTest::qSleep(20);
+            if (i == 7000) {
                 buttonDuring = self->Command1->text();
                 labelDuring = self->Label1->text();
             }
@@ -208,6 +241,67 @@ private slots:
             // Above the label, where nothing is drawn over the picture.
             QCOMPARE(screen.copy(0, 0, 119, 104), expected.copy(0, 0, 119, 104));
         }
+    }
+
+    // A run paints at most once per refresh of the screen, not at each of its 800 frame changes
+    // here; when it ends, the last frame and the result are painted whenever the last refresh was.
+    void paintsOncePerRefresh()
+    {
+        Form1 form(ScriptedRun(100 * 13500));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const PaintCounter picture(form.Image1), label(form.Label1);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        const double refreshes = double(timer.nsecsElapsed()) * form.screen()->refreshRate() / 1e9;
+        // Beside the refreshes: the first one at the run's start, and (for the label, which
+        // reaches under the button) the button's press, release and new text.
+        const auto message = [&](int paints) {
+            return QStringLiteral("%1 paints in %2 refreshes").arg(paints).arg(refreshes);
+        };
+        QVERIFY2(picture.Paints <= refreshes + 1, qPrintable(message(picture.Paints)));
+        QVERIFY2(label.Paints <= refreshes + 4, qPrintable(message(label.Paints)));
+
+        QCOMPARE(form.Label1->text(), QStringLiteral("100杯食べた。"));
+        QCOMPARE(FrameShown(form), 1); // the cycle's last cue
+        QCoreApplication::processEvents();
+        if (form.devicePixelRatioF() != 1.0)
+            QSKIP("the offscreen screen is grabbed at scale 1 only");
+        QCOMPARE(Screen(form), form.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Whenever the screen is looked at during a run, it shows one whole frame with the label's
+    // text over it, just as the window would paint its controls afresh; and it moves on.
+    void screenDuringARunIsOneWholeFrame()
+    {
+        Form1* self = nullptr;
+        QStringList mismatches, counts;
+        QSet<int> frames;
+        const TimeSource clock = ScriptedRun(8 * 13500, [&](int i) {
+            if (i % 6007 != 1000)
+                return;
+            // (The offscreen screen is grabbed at scale 1 only.)
+            const QImage painted = self->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (self->devicePixelRatioF() == 1.0 && Screen(*self) != painted)
+                mismatches << QString::number(i);
+            frames << FrameShown(*self);
+            counts << self->Label1->text();
+            QTest::qSleep(20); // a refresh passes: the next cue repaints
+        });
+        Form1 form(clock);
+        self = &form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(' ')));
+        QVERIFY(!frames.contains(-1));
+        QVERIFY2(frames.size() >= 3, qPrintable(QString::number(frames.size())));
+        // The first look may come before the first refresh after the run's first count.
+        counts.removeFirst();
+        for (qsizetype k = 1; k < counts.size(); ++k)
+            QVERIFY2(counts[k].toInt() >= counts[k - 1].toInt(), qPrintable(counts.join(' ')));
+        QVERIFY2(counts.last().toInt() >= 6, qPrintable(counts.join(' ')));
     }
 
     // Frames switch by sharing the loaded pictures, never by copying or decoding.

@@ -28,6 +28,15 @@ const QStringList LabelFamilies { QStringLiteral("ＭＳ ゴシック"), QString
     QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic"), QStringLiteral("Noto Sans CJK JP"),
     QStringLiteral("monospace") };
 
+// Once per refresh of the screen; 60 Hz where the screen does not say.
+std::chrono::steady_clock::duration PaintInterval(const QScreen* screen)
+{
+    const qreal rate = screen ? screen->refreshRate() : 0;
+    const double hertz = rate >= 1 && rate <= 1000 ? rate : 60;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1 / hertz));
+}
+
 QString FromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -90,23 +99,35 @@ void Form1::Command1Click()
     if (running)
         return;
     running = true;
+    paintInterval = PaintInterval(screen());
+    lastPaint = {};
     const RunEnd end = RunMeasurement(state, *this, clock);
     running = false;
-    if (end == RunEnd::ViewGone)
+    if (end == RunEnd::ViewGone) {
         QCoreApplication::quit();
+        return;
+    }
+    // The last frame and the result, whenever the last refresh was.
+    Present();
 }
 
 void Form1::SetButtonText(std::string_view text) { Command1->setText(FromUtf8(text)); }
 
 void Form1::ShowFrame(int frame)
 {
-    Image1->SetPicture(
-        Image2[std::size_t(frame)], Image2Changes[std::size_t(shownFrame)][std::size_t(frame)]);
-    shownFrame = frame;
+    Q_ASSERT(frame >= 0 && frame < FrameCount);
+    wantedFrame = frame;
+    if (!running)
+        Present();
 }
 
 bool Form1::ProcessPendingEvents()
 {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPaint >= paintInterval) {
+        lastPaint = now;
+        Present();
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return !closedDuringRun;
 }
@@ -123,7 +144,20 @@ void Form1::SetCountText(std::string_view text)
     }
     countLength = std::min(text.size(), countText.size());
     std::copy_n(text.begin(), countLength, countText.begin());
-    Label1->setText(FromUtf8(text));
+    countChanged = true;
+    if (!running)
+        Present();
+}
+
+void Form1::Present()
+{
+    Image1->SetPicture(Image2[std::size_t(wantedFrame)],
+        Image2Changes[std::size_t(shownFrame)][std::size_t(wantedFrame)]);
+    shownFrame = wantedFrame;
+    if (countChanged) {
+        Label1->setText(FromUtf8({ countText.data(), countLength }));
+        countChanged = false;
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event)
