@@ -2,7 +2,6 @@
 // inline in one plain function. Each run lasts the real ten seconds.
 
 #include "BenchCommon.h"
-#include "FrameSchedule.h"
 
 #include <ctime>
 #include <limits>
@@ -42,18 +41,6 @@ struct ReferenceClock {
         seconds[1] = text[first + 1];
     }
 };
-
-// The schedule's ticks at the program's pace, taken from the schedule itself.
-constexpr int Pace = 5;
-constexpr int TickOf(CueEffect effect)
-{
-    for (const FrameCue& cue : FrameSchedule)
-        if (cue.Effect == effect)
-            return cue.FiresAt(Pace);
-    return 0;
-}
-constexpr int BiteTick = TickOf(CueEffect::AddServing);
-constexpr int CycleTick = TickOf(CueEffect::RestartCycle);
 
 constexpr bool FiresPlainCue(int tick)
 {

@@ -26,12 +26,8 @@ int main(int argc, char** argv)
     PrepareWindowSystem(); // as the program does
     QApplication app(argc, argv);
 
-    // Counting clock readings counts iterations: one per iteration and one at the start.
-    std::int64_t reads = 0;
-    Form1 form([&reads] {
-        ++reads;
-        return TimeOfDayText();
-    });
+    // On the wall clock, as the program runs.
+    Form1 form;
     form.CentreOnScreen();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
@@ -49,7 +45,6 @@ int main(int argc, char** argv)
         });
 
     auto measureWindow = [&] {
-        reads = 0;
         wakes.clear();
         const auto start = Monotonic::now();
         form.Command1->click();
@@ -60,7 +55,8 @@ int main(int argc, char** argv)
                 worst, std::chrono::duration<double, std::milli>(wakes[i] - wakes[i - 1]).count());
         const std::int64_t score
             = form.Label1->text().section(QStringLiteral("杯"), 0, 0).toLongLong();
-        return WindowSample { { score, reads - 1, seconds }, worst };
+        return WindowSample { { score, IterationsOfRun(score, form.State().Tick), seconds },
+            worst };
     };
 
     std::vector<double> windowRates, nullRates;
