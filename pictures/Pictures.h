@@ -5,9 +5,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include "FrameSchedule.h"
+
 #include <array>
 
-inline constexpr int FrameCount = 7;
 inline constexpr int FramePixels = 120;
 
 // Built into the executable; names of the resources.

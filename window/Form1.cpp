@@ -21,6 +21,9 @@ constexpr QRect Command1Box { Px(0), Px(1800), Px(1815), Px(375) };
 constexpr QRect Label1Box { Px(0), Px(1560), Px(1815), Px(255) };
 constexpr QRect Image1Box { Px(0), Px(0), Px(1800), Px(1800) };
 
+constexpr std::string_view ButtonReadyText = "START";
+constexpr std::string_view LabelReadyText = "いただきます";
+
 // "ＭＳ ゴシック" is rarely there outside Windows; IPAGothic has the same metrics and fits the
 // 17-pixel label, where taller CJK faces get clipped.
 const QStringList LabelFamilies { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
