@@ -9,9 +9,20 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
+#include <QWindow>
 
 namespace {
+
+bool WaitForExposed(QWidget& window)
+{
+    const auto until = Monotonic::now() + std::chrono::seconds(5);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
+        if (Monotonic::now() > until)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
 
 struct WindowSample {
     Sample Run;
@@ -30,7 +41,7 @@ int main(int argc, char** argv)
     Form1 form;
     form.CentreOnScreen();
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    if (!WaitForExposed(form)) {
         std::fprintf(stderr, "the window never showed\n");
         return 1;
     }
