@@ -8,7 +8,7 @@ set -euo pipefail
 build=(g++ cmake make pkg-config qt6-base-dev libgl-dev)
 run=(fonts-ipafont-gothic qt6-wayland)
 test=(xvfb xauth xdotool x11-utils icewm imagemagick desktop-file-utils appstream faketime tzdata strace)
-test+=(reuse) # the licensing check
+test+=(reuse lintian dpkg-dev file) # licensing and the .deb
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
