@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 // Loop rate of the measurement run with a view that does nothing, beside the same steps written
 // inline in one plain function. Each run lasts the real ten seconds.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 // The cost of the real window: the same measurement through Form1 and through the null view,
 // interleaved, with the real wall clock. Needs a display (see window-bench.sh for Xvfb).
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 """Makes every generated picture from girl.svg: the seven frame bitmaps, the window icon (ICO),
 the desktop icons, the macOS icon and the contact sheet. Needs python3 and rsvg-convert (librsvg2-bin).
 The outputs are committed, so building the program needs neither."""

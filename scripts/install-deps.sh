@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages a purpose needs, when missing: build, test or run.
 set -euo pipefail
 
 build=(g++ cmake make pkg-config qt6-base-dev libgl-dev)
 run=(fonts-ipafont-gothic qt6-wayland)
 test=(xvfb xauth xdotool x11-utils icewm imagemagick desktop-file-utils appstream faketime tzdata strace)
+test+=(reuse lintian dpkg-dev file) # licensing and the .deb
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 // Whole runs on the real wall clock, as users have it. CTest runs this under faketime (a faked,
 // sped-up clock) with the readings it expects in the environment.
 
