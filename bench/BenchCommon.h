@@ -90,16 +90,27 @@ inline double CvPercent(const std::vector<double>& values)
     return 100.0 * std::sqrt(var) / mean;
 }
 
-// --runs N, the only option; exits on anything else.
-inline int ParseRuns(int argc, char** argv, int runs)
+struct Options {
+    int Runs;
+    bool Json = false;
+};
+
+// --runs N, and --json where `json` is allowed; exits with the usage on anything else.
+inline Options ParseOptions(int argc, char** argv, int runs, bool json = false)
 {
+    Options options { runs };
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            runs = std::atoi(argv[++i]);
+        char* end = nullptr;
+        const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+        if (std::strcmp(argv[i], "--runs") == 0 && end && *end == '\0' && n > 0 && n <= 100000) {
+            options.Runs = int(n);
+            ++i;
+        } else if (json && std::strcmp(argv[i], "--json") == 0) {
+            options.Json = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N]%s\n", argv[0], json ? " [--json]" : "");
             std::exit(2);
         }
     }
-    return runs;
+    return options;
 }

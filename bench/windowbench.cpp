@@ -36,7 +36,7 @@ struct WindowSample {
 
 int main(int argc, char** argv)
 {
-    const int runs = ParseRuns(argc, argv, 3);
+    const int runs = ParseOptions(argc, argv, 3).Runs;
     PrepareWindowSystem(); // as the program does
     QApplication app(argc, argv);
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # What a person sees during a run, from screenshots of the real program on a real X server:
 # each one shows exactly one of the seven frames, whole; together they show several frames and
 # a count that grows. The clock is sped up fourfold by faketime, so a run lasts about 2.5 s.
