@@ -9,7 +9,7 @@ build=(g++ cmake make pkg-config qt6-base-dev libgl-dev)
 run=(fonts-ipafont-gothic qt6-wayland)
 test=(xvfb xauth xdotool x11-utils icewm imagemagick desktop-file-utils appstream faketime tzdata strace)
 test+=(reuse lintian dpkg-dev file) # licensing and the .deb
-test+=(python3) # the loop benchmark's JSON
+test+=(python3 clang-format) # the loop benchmark's JSON, the format check
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
