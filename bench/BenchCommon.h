@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
+#include "FrameSchedule.h"
 #include "RunMeasurement.h"
 
 #include <algorithm>
@@ -13,15 +17,35 @@
 
 using Monotonic = std::chrono::steady_clock;
 
+// The schedule's ticks at the program's pace, taken from the schedule itself.
+constexpr int Pace = 5;
+constexpr int TickOf(CueEffect effect)
+{
+    for (const FrameCue& cue : FrameSchedule)
+        if (cue.Effect == effect)
+            return cue.FiresAt(Pace);
+    return 0;
+}
+constexpr int BiteTick = TickOf(CueEffect::AddServing);
+constexpr int CycleTick = TickOf(CueEffect::RestartCycle);
+
+// A run's iterations from its score and the Tick it stopped at: every whole cycle has counted
+// its serving, and the last one its own if it got past the bite.
+constexpr std::int64_t IterationsOfRun(std::int64_t score, int tick)
+{
+    return (score - (tick >= BiteTick ? 1 : 0)) * CycleTick + tick;
+}
+static_assert(IterationsOfRun(1, 5000) == 5000 && IterationsOfRun(1, 0) == 13500
+    && IterationsOfRun(1, 4999) == 18499 && IterationsOfRun(0, 4999) == 4999);
+
 // A window that does nothing: the run's own cost alone.
 class NullView : public RunView {
 public:
-    std::int64_t Iterations = 0; // one count text per iteration
     std::int64_t Bites = 0;
     void SetButtonText(std::string_view) override { }
     void ShowFrame(int frame) override { Bites += frame == 3; }
     bool ProcessPendingEvents() override { return true; }
-    void SetCountText(std::string_view) override { ++Iterations; }
+    void SetCountText(std::string_view) override { }
 };
 
 struct Sample {
@@ -42,7 +66,8 @@ inline Sample MeasureNullRun()
     NullView view;
     const auto start = Monotonic::now();
     RunMeasurement(state, view);
-    return { view.Bites, view.Iterations, SecondsSince(start) };
+    const double seconds = SecondsSince(start);
+    return { view.Bites, IterationsOfRun(view.Bites, state.Tick), seconds };
 }
 
 inline double Median(std::vector<double> values)
@@ -65,16 +90,27 @@ inline double CvPercent(const std::vector<double>& values)
     return 100.0 * std::sqrt(var) / mean;
 }
 
-// --runs N, the only option; exits on anything else.
-inline int ParseRuns(int argc, char** argv, int runs)
+struct Options {
+    int Runs;
+    bool Json = false;
+};
+
+// --runs N, and --json where `json` is allowed; exits with the usage on anything else.
+inline Options ParseOptions(int argc, char** argv, int runs, bool json = false)
 {
+    Options options { runs };
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            runs = std::atoi(argv[++i]);
+        char* end = nullptr;
+        const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+        if (std::strcmp(argv[i], "--runs") == 0 && end && *end == '\0' && n > 0 && n <= 100000) {
+            options.Runs = int(n);
+            ++i;
+        } else if (json && std::strcmp(argv[i], "--json") == 0) {
+            options.Json = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N]%s\n", argv[0], json ? " [--json]" : "");
             std::exit(2);
         }
     }
-    return runs;
+    return options;
 }

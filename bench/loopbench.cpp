@@ -1,34 +1,59 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 // Loop rate of the measurement run with a view that does nothing, beside the same steps written
 // inline in one plain function. Each run lasts the real ten seconds.
 
 #include "BenchCommon.h"
 
 #include <ctime>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
 volatile char Sink;
 
-void ReferenceSeconds(char out[2])
+// The time of day's seconds field by the program's own rule: one clock reading per call, the
+// zone's rules applied only when the clock shows a new second.
+struct ReferenceClock {
+    std::time_t shown = std::numeric_limits<std::time_t>::min();
+    char seconds[2] {};
+
+    void Read()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        if (now.tv_sec == shown)
+            return;
+        shown = now.tv_sec;
+        std::tm local {};
+        localtime_r(&now.tv_sec, &local);
+        char text[9];
+        int n = 0;
+        if (local.tm_hour >= 10)
+            text[n++] = char('0' + local.tm_hour / 10);
+        text[n++] = char('0' + local.tm_hour % 10);
+        text[n++] = ':';
+        text[n++] = char('0' + local.tm_min / 10);
+        text[n++] = char('0' + local.tm_min % 10);
+        text[n++] = ':';
+        text[n++] = char('0' + local.tm_sec / 10);
+        text[n++] = char('0' + local.tm_sec % 10);
+        const int first = n == 8 ? 6 : 5;
+        seconds[0] = text[first];
+        seconds[1] = text[first + 1];
+    }
+};
+
+constexpr bool FiresPlainCue(int tick)
 {
-    timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local {};
-    localtime_r(&now.tv_sec, &local);
-    char text[9];
-    int n = 0;
-    if (local.tm_hour >= 10)
-        text[n++] = char('0' + local.tm_hour / 10);
-    text[n++] = char('0' + local.tm_hour % 10);
-    text[n++] = ':';
-    text[n++] = char('0' + local.tm_min / 10);
-    text[n++] = char('0' + local.tm_min % 10);
-    text[n++] = ':';
-    text[n++] = char('0' + local.tm_sec / 10);
-    text[n++] = char('0' + local.tm_sec % 10);
-    const int first = n == 8 ? 6 : 5;
-    out[0] = text[first];
-    out[1] = text[first + 1];
+    for (const FrameCue& cue : FrameSchedule)
+        if (cue.Effect == CueEffect::None && cue.FiresAt(Pace) == tick)
+            return true;
+    return false;
 }
 
 // The same steps inline: increment, cue test, count to text, time of day, compare.
@@ -36,20 +61,18 @@ Sample MeasureReference()
 {
     std::int64_t count = 0, iterations = 0, bites = 0;
     int tick = 0;
-    const int pace = 5;
     const auto start = Monotonic::now();
-    char now[2];
-    ReferenceSeconds(now);
-    const SecondsText target = TargetSecond({ { now[0], now[1] } });
+    ReferenceClock clock;
+    clock.Read();
+    const SecondsText target = TargetSecond({ { clock.seconds[0], clock.seconds[1] } });
     for (;;) {
         ++tick;
         ++iterations;
-        if (tick == 1 || tick == 600 * pace || tick == 800 * pace || tick == 1300 * pace
-            || tick == 1500 * pace || tick == 2500 * pace) {
-        } else if (tick == 1000 * pace) {
+        if (FiresPlainCue(tick)) {
+        } else if (tick == BiteTick) {
             ++count;
             ++bites;
-        } else if (tick == 2700 * pace) {
+        } else if (tick == CycleTick) {
             tick = 0;
         }
         char digits[24];
@@ -60,34 +83,81 @@ Sample MeasureReference()
             rest /= 10;
         } while (rest != 0);
         Sink = *p;
-        ReferenceSeconds(now);
-        if (now[0] == target.Digits[0] && now[1] == target.Digits[1])
+        clock.Read();
+        if (clock.seconds[0] == target.Digits[0] && clock.seconds[1] == target.Digits[1])
             break;
     }
     return { bites, iterations, SecondsSince(start) };
+}
+
+// The zone the clock is read in: TZ when set, otherwise the system's, as named by the link
+// /etc/localtime; empty when neither says.
+std::string ZoneName()
+{
+    if (const char* tz = std::getenv("TZ"))
+        return tz;
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink("/etc/localtime", error).string();
+    const std::size_t at = target.find("zoneinfo/");
+    return at == std::string::npos ? std::string() : target.substr(at + 9);
+}
+
+std::string JsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    const int runs = ParseRuns(argc, argv, 3);
+    const Options options = ParseOptions(argc, argv, 3, true);
+    const std::string zone = JsonString(ZoneName());
 
-    std::vector<double> rates, referenceRates;
+    std::vector<double> rates, referenceRates, scores;
     std::int64_t total = 0;
-    for (int i = 1; i <= runs; ++i) {
+    for (int i = 1; i <= options.Runs; ++i) {
         const Sample s = MeasureNullRun();
         const Sample r = MeasureReference();
         rates.push_back(s.Rate());
         referenceRates.push_back(r.Rate());
+        scores.push_back(double(s.Score));
         total += s.Iterations;
-        std::printf("run %d: score=%lld iterations=%lld seconds=%.3f iterations_per_second=%.0f"
-                    " | reference iterations_per_second=%.0f\n",
-            i, (long long)s.Score, (long long)s.Iterations, s.Seconds, s.Rate(), r.Rate());
+        if (options.Json)
+            std::printf("{\"run\":%d,\"score\":%lld,\"iterations\":%lld,\"seconds\":%.3f,"
+                        "\"iterations_per_second\":%.0f,\"reference_iterations_per_second\":%.0f,"
+                        "\"zone\":%s}\n",
+                i, (long long)s.Score, (long long)s.Iterations, s.Seconds, s.Rate(), r.Rate(),
+                zone.c_str());
+        else
+            std::printf("run %d: score=%lld iterations=%lld seconds=%.3f iterations_per_second=%.0f"
+                        " | reference iterations_per_second=%.0f\n",
+                i, (long long)s.Score, (long long)s.Iterations, s.Seconds, s.Rate(), r.Rate());
         std::fflush(stdout);
     }
     const double median = Median(rates);
     const double referenceMedian = Median(referenceRates);
+    if (options.Json) {
+        std::printf("{\"runs\":%d,\"median_score\":%.17g,\"median_iterations_per_second\":%.0f,"
+                    "\"cv_percent\":%.2f,\"median_reference_iterations_per_second\":%.0f,"
+                    "\"null_vs_reference\":%.3f,\"zone\":%s}\n",
+            options.Runs, Median(scores), median, CvPercent(rates), referenceMedian,
+            median / referenceMedian, zone.c_str());
+        return 0;
+    }
     std::printf(
         "null view: median iterations_per_second=%.0f cv_percent=%.2f\n", median, CvPercent(rates));
     std::printf("inline reference: median iterations_per_second=%.0f cv_percent=%.2f\n",

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 // Start-up probe: shows a window and, once its first paint has been flushed, prints the
 // monotonic time in nanoseconds and exits. Built three times: with the program's own window,
 // and as the smallest Qt window programs to compare it with: a bare window, and a window with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 // Start-up of the program's window beside the smallest Qt window programs: launch to first
 // painted window, and peak resident memory, the probes run in turn.
 

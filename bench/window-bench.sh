@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # Runs the benchmarks that need a display under their own Xvfb with icewm, and the loop
 # benchmark, and counts the loop's system calls. Needs a build (scripts/test.sh).
 # Usage: bench/window-bench.sh [RUNS]   (each run of a loop benchmark takes ten seconds)

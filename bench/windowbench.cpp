@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 // The cost of the real window: the same measurement through Form1 and through the null view,
 // interleaved, with the real wall clock. Needs a display (see window-bench.sh for Xvfb).
 
@@ -9,9 +12,20 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
+#include <QWindow>
 
 namespace {
+
+bool WaitForExposed(QWidget& window)
+{
+    const auto until = Monotonic::now() + std::chrono::seconds(5);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
+        if (Monotonic::now() > until)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
 
 struct WindowSample {
     Sample Run;
@@ -22,19 +36,15 @@ struct WindowSample {
 
 int main(int argc, char** argv)
 {
-    const int runs = ParseRuns(argc, argv, 3);
+    const int runs = ParseOptions(argc, argv, 3).Runs;
     PrepareWindowSystem(); // as the program does
     QApplication app(argc, argv);
 
-    // Counting clock readings counts iterations: one per iteration and one at the start.
-    std::int64_t reads = 0;
-    Form1 form([&reads] {
-        ++reads;
-        return TimeOfDayText();
-    });
+    // On the wall clock, as the program runs.
+    Form1 form;
     form.CentreOnScreen();
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    if (!WaitForExposed(form)) {
         std::fprintf(stderr, "the window never showed\n");
         return 1;
     }
@@ -49,7 +59,6 @@ int main(int argc, char** argv)
         });
 
     auto measureWindow = [&] {
-        reads = 0;
         wakes.clear();
         const auto start = Monotonic::now();
         form.Command1->click();
@@ -60,7 +69,8 @@ int main(int argc, char** argv)
                 worst, std::chrono::duration<double, std::milli>(wakes[i] - wakes[i - 1]).count());
         const std::int64_t score
             = form.Label1->text().section(QStringLiteral("杯"), 0, 0).toLongLong();
-        return WindowSample { { score, reads - 1, seconds }, worst };
+        return WindowSample { { score, IterationsOfRun(score, form.State().Tick), seconds },
+            worst };
     };
 
     std::vector<double> windowRates, nullRates;

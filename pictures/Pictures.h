@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QIcon>
@@ -5,9 +8,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include "FrameSchedule.h"
+
 #include <array>
 
-inline constexpr int FrameCount = 7;
 inline constexpr int FramePixels = 120;
 inline constexpr int IconPixels = 32;
 

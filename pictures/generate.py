@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 """Makes every generated picture from girl.svg: the seven frame bitmaps and the window icon (ICO),
 each at 1× and at 2× ("@2x" names), the desktop icons, the macOS icon and the contact sheet.
 Needs python3, rsvg-convert (librsvg2-bin) and, for the sheet's labels, IPAGothic

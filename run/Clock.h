@@ -1,8 +1,13 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <ctime>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 // The local time of day as the run reads it: "9:05:03" or "15:09:18", 24-hour clock, the hour
@@ -60,6 +65,29 @@ constexpr TimeText FormatTimeOfDay(int hour, int minute, int second)
     return t;
 }
 
+// The local time of day of instants on the system clock (seconds since the epoch). The zone's
+// rules are applied at most once per new second: within one second the text cannot change, and
+// the C library's conversion costs what the zone makes it cost (several times more in Tokyo
+// than in UTC), which a benchmark must not measure. A reading within the same second costs a
+// compare.
+class LocalTimeOfDay {
+public:
+    TimeText At(std::time_t second)
+    {
+        if (second != converted) {
+            text = Convert(second);
+            converted = second;
+        }
+        return text;
+    }
+
+private:
+    static TimeText Convert(std::time_t second);
+
+    std::time_t converted = std::numeric_limits<std::time_t>::min(); // no clock shows this
+    TimeText text;
+};
+
 // The local wall clock, read once, whatever the user's regional format. The time zone is
 // read once per process: no system call per reading.
 TimeText TimeOfDayText();
@@ -73,7 +101,11 @@ constexpr SecondsText CutSeconds(const TimeText& t)
     return { { t.Chars[first], t.Chars[first + 1] } };
 }
 
-inline SecondsText SecondsNow(const TimeSource& clock = WallClock) { return CutSeconds(clock()); }
+// The seconds field of one reading of `clock` (a TimeSource, or a plain function).
+template <typename Clock = TimeSource> SecondsText SecondsNow(const Clock& clock = WallClock)
+{
+    return CutSeconds(clock());
+}
 
 // The seconds field the clock shows ten seconds after it shows `s`.
 constexpr SecondsText TargetSecond(SecondsText s)

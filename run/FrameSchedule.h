@@ -1,6 +1,13 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+// The pictures of the eating animation; a frame index is 0 to FrameCount - 1.
+inline constexpr int FrameCount = 7;
 
 // What follows a cue's frame change.
 enum class CueEffect { None, AddServing, RestartCycle };
@@ -29,6 +36,29 @@ inline constexpr std::array<FrameCue, 8> FrameSchedule { {
     { 2500, true, 6, CueEffect::None },
     { 2700, true, 1, CueEffect::RestartCycle },
 } };
+
+// What the run relies on, checked whenever the table changes.
+constexpr bool CheckSchedule()
+{
+    int servings = 0;
+    for (std::size_t i = 0; i < FrameSchedule.size(); ++i) {
+        const FrameCue& cue = FrameSchedule[i];
+        if (cue.Frame < 0 || cue.Frame >= FrameCount)
+            return false;
+        // The scaled cues fire in table order at every pace, after the first cue.
+        if (i > 0 && (!cue.Scaled || cue.BaseTick <= (i > 1 ? FrameSchedule[i - 1].BaseTick : 1)))
+            return false;
+        // Only the last cue closes the cycle; anywhere else, later cues would never fire.
+        if ((cue.Effect == CueEffect::RestartCycle) != (i == FrameSchedule.size() - 1))
+            return false;
+        servings += cue.Effect == CueEffect::AddServing;
+    }
+    const FrameCue& first = FrameSchedule.front();
+    return !first.Scaled && first.BaseTick == 1 && servings == 1;
+}
+static_assert(CheckSchedule(),
+    "the schedule must start unscaled at 1, rise strictly, show frames 0 to FrameCount - 1, count "
+    "one serving per cycle and close the cycle with its last cue");
 
 // The first cue that fires at `tick`, or nullptr when the iteration changes no frame.
 constexpr const FrameCue* LookUpCue(int tick, int paceFactor)

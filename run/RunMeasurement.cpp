@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 #include "RunMeasurement.h"
 
 #include "FrameSchedule.h"
@@ -41,12 +44,12 @@ void ApplyEffect(const FrameCue& cue, RunState& state)
     }
 }
 
-}
-
-RunEnd RunMeasurement(RunState& state, RunView& view, const TimeSource& clock)
+// `readClock` is the wall clock itself or a TimeSource; see RunMeasurement.
+template <typename ReadClock>
+RunEnd RunLoop(RunState& state, RunView& view, const ReadClock& readClock)
 {
     view.SetButtonText(ButtonRunningText);
-    state.Target = TargetSecond(SecondsNow(clock));
+    state.Target = TargetSecond(SecondsNow(readClock));
     state.Tick = 0;
     view.ShowFrame(0);
 
@@ -65,7 +68,7 @@ RunEnd RunMeasurement(RunState& state, RunView& view, const TimeSource& clock)
             }
         }
         view.SetCountText(WriteDecimal(state.Count, buffer));
-        if (SecondsNow(clock) == state.Target)
+        if (SecondsNow(readClock) == state.Target)
             break;
     }
 
@@ -75,4 +78,16 @@ RunEnd RunMeasurement(RunState& state, RunView& view, const TimeSource& clock)
     view.SetButtonText(ButtonDoneText);
     state.Count = 0;
     return RunEnd::Finished;
+}
+
+}
+
+RunEnd RunMeasurement(RunState& state, RunView& view, const TimeSource& clock)
+{
+    // The wall clock is called directly: going through std::function in every iteration would
+    // be part of the score.
+    if (const auto* function = clock.target<TimeText (*)()>();
+        function && *function == &TimeOfDayText)
+        return RunLoop(state, view, TimeOfDayText);
+    return RunLoop(state, view, clock);
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "Clock.h"
@@ -6,8 +9,6 @@
 
 #include <string_view>
 
-inline constexpr std::string_view ButtonReadyText = "START";
-inline constexpr std::string_view LabelReadyText = "いただきます";
 inline constexpr std::string_view ButtonRunningText = "計測中♪";
 inline constexpr std::string_view ButtonDoneText = "RETRY?";
 inline constexpr std::string_view ResultSuffix = "杯食べた。";

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # Builds the program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

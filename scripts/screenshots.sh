@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # Screenshots of the window for the README, Ready and Done, under Xvfb with icewm.
 # Needs a build (scripts/test.sh or scripts/run.sh) and imagemagick.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # Builds everything and runs every test; then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test once more.
 set -euo pipefail

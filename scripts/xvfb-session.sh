@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # Sourced: starts a private Xvfb with the icewm window manager for this shell and stops both
 # on exit. Sets DISPLAY, XDG_RUNTIME_DIR and work (a temporary folder, removed on exit).
 work=$(mktemp -d)

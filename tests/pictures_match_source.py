@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 """The committed pictures are what pictures/generate.py makes from girl.svg: makes them afresh in
 a temporary folder, never over the working tree, and names every committed file that differs,
 is missing or is no longer made. Skips (exit 77) where a tool is missing or is another version

@@ -1,10 +1,76 @@
-#include "Clock.h"
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
 
+#include "Clock.h"
+#include "FakeRunView.h"
+#include "RunMeasurement.h"
+
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
+
+namespace {
+
+QString Text(const TimeText& t) { return QString::fromLatin1(t.View().data(), t.Length); }
+
+std::time_t Utc(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm t {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return timegm(&t);
+}
+
+// What the C library makes of `second` in the current zone, in our form.
+QString LibraryText(std::time_t second)
+{
+    std::tm local {};
+    localtime_r(&second, &local);
+    return Text(FormatTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec));
+}
+
+// TZ for the life of the object ("-" for unset); the zone is read again on both ends.
+class ZoneScope {
+public:
+    explicit ZoneScope(const QString& zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            saved = old;
+        if (zone == "-")
+            unsetenv("TZ");
+        else
+            setenv("TZ", zone.toUtf8().constData(), 1);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        if (saved)
+            setenv("TZ", saved->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> saved;
+};
+
+// A zone from the system's zone files, which a missing file would silently turn into UTC.
+bool ZoneInstalled(const QString& zone)
+{
+    return !zone.contains('/') || QFile::exists("/usr/share/zoneinfo/" + zone);
+}
+
+}
 
 class TestClock : public QObject {
     Q_OBJECT
@@ -114,6 +180,110 @@ private slots:
         QFETCH(QString, text);
         const TimeText t = FormatTimeOfDay(hour, minute, second);
         QCOMPARE(QString::fromStdString(std::string(t.View())), text);
+    }
+
+    // The zone's rules are applied once per new second: every reading, around every kind of
+    // jump and in every kind of zone, is still exactly what the C library says.
+    void localTimeOfDay_data()
+    {
+        QTest::addColumn<QString>("zone"); // "-": TZ unset, the system's zone
+        QTest::addColumn<qint64>("instant");
+        QTest::addColumn<QString>("before"); // the text one second earlier; empty: any
+        QTest::addColumn<QString>("at");
+        auto row = [](const char* name, const char* zone, std::time_t instant, const char* before,
+                       const char* at) {
+            QTest::newRow(name) << zone << qint64(instant) << before << at;
+        };
+        row("Berlin springs forward", "Europe/Berlin", Utc(2027, 3, 28, 1, 0, 0), "1:59:59",
+            "3:00:00");
+        row("Berlin falls back", "Europe/Berlin", Utc(2027, 10, 31, 1, 0, 0), "2:59:59", "2:00:00");
+        row("New York springs forward", "America/New_York", Utc(2027, 3, 14, 7, 0, 0), "1:59:59",
+            "3:00:00");
+        row("New York falls back", "America/New_York", Utc(2027, 11, 7, 6, 0, 0), "1:59:59",
+            "1:00:00");
+        row("Lord Howe goes back half an hour", "Australia/Lord_Howe", Utc(2027, 4, 3, 15, 0, 0),
+            "1:59:59", "1:30:00");
+        row("Lord Howe goes on half an hour", "Australia/Lord_Howe", Utc(2027, 10, 2, 15, 30, 0),
+            "1:59:59", "2:30:00");
+        row("Chatham at +12:45 springs to +13:45", "Pacific/Chatham", Utc(2027, 9, 25, 14, 0, 0),
+            "2:44:59", "3:45:00");
+        row("Kathmandu at +5:45", "Asia/Kathmandu", Utc(2027, 1, 1, 0, 0, 0), "5:44:59", "5:45:00");
+        row("Tokyo past midnight", "Asia/Tokyo", Utc(2027, 1, 1, 15, 0, 0), "23:59:59", "0:00:00");
+        row("UTC", "UTC", Utc(2027, 6, 1, 9, 59, 59), "9:59:58", "9:59:59");
+        row("a POSIX rule, JST-9", "JST-9", Utc(2027, 6, 1, 1, 0, 0), "9:59:59", "10:00:00");
+        row("TZ unset: the system's zone", "-", Utc(2027, 6, 1, 12, 0, 0), "", "");
+        // right/UTC counts leap seconds, so its clock shows the 60th second.
+        row("a leap second", "right/UTC", 1483228826, "23:59:59", "23:59:60");
+    }
+    void localTimeOfDay()
+    {
+        QFETCH(QString, zone);
+        QFETCH(qint64, instant);
+        QFETCH(QString, before);
+        QFETCH(QString, at);
+        if (!ZoneInstalled(zone))
+            QSKIP("zone file missing");
+        const ZoneScope scope(zone);
+        LocalTimeOfDay clock;
+        // Repeated readings within a second, across the jump both ways, and back again.
+        for (const int step : { -2, -1, -1, 0, 0, 1, 1, -1, 0, 2 }) {
+            const std::time_t t = std::time_t(instant) + step;
+            QCOMPARE(Text(clock.At(t)), LibraryText(t));
+        }
+        if (!before.isEmpty())
+            QCOMPARE(Text(clock.At(std::time_t(instant) - 1)), before);
+        if (!at.isEmpty())
+            QCOMPARE(Text(clock.At(std::time_t(instant))), at);
+    }
+
+    // A run across a jump of the clock still ends ten seconds after its start: the seconds
+    // field goes on counting through the jump.
+    void runThroughAJump_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<QString>("startText");
+        QTest::addColumn<QString>("endText");
+        QTest::newRow("Berlin springs forward")
+            << "Europe/Berlin" << qint64(Utc(2027, 3, 28, 0, 59, 55)) << "1:59:55"
+            << "3:00:05";
+        QTest::newRow("Berlin falls back")
+            << "Europe/Berlin" << qint64(Utc(2027, 10, 31, 0, 59, 55)) << "2:59:55"
+            << "2:00:05";
+        QTest::newRow("Lord Howe goes on half an hour")
+            << "Australia/Lord_Howe" << qint64(Utc(2027, 10, 2, 15, 29, 55)) << "1:59:55"
+            << "2:30:05";
+        QTest::newRow("New York falls back to a one-digit hour")
+            << "America/New_York" << qint64(Utc(2027, 11, 7, 5, 59, 55)) << "1:59:55"
+            << "1:00:05";
+    }
+    void runThroughAJump()
+    {
+        QFETCH(QString, zone);
+        QFETCH(qint64, start);
+        QFETCH(QString, startText);
+        QFETCH(QString, endText);
+        if (!ZoneInstalled(zone))
+            QSKIP("zone file missing");
+        const ZoneScope scope(zone);
+        LocalTimeOfDay local;
+        constexpr int ReadsPerSecond = 1000;
+        int reads = 0;
+        QString first, last;
+        const TimeSource clock = [&] {
+            const TimeText t = local.At(std::time_t(start) + reads++ / ReadsPerSecond);
+            if (first.isEmpty())
+                first = Text(t);
+            last = Text(t);
+            return t;
+        };
+        RunState state;
+        FakeRunView view;
+        view.RecordCalls = false;
+        QCOMPARE(RunMeasurement(state, view, clock), RunEnd::Finished);
+        QCOMPARE(first, startText);
+        QCOMPARE(last, endText);
+        QCOMPARE(reads, 10 * ReadsPerSecond + 1);
     }
 
     // The wall clock gives the local time in the program's own form, whatever the locale.

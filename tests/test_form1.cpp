@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 #include "FakeRunView.h"
 #include "Form1.h"
 
 #include <QAccessible>
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,12 +30,32 @@ void PostClick(QWidget* widget)
     }
 }
 
-// What the window last handed to the window system: its backing store. (The offscreen platform's
-// grabWindow cuts a scaled window to its size in logical pixels.)
-QImage ShownPixels(QWidget& window)
+// What the window system was last given of the window: its backing store, at any scale (the
+// offscreen platform's grabWindow cuts a scaled window to its size in logical pixels).
+QImage Screen(QWidget& window)
 {
     const auto* image = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
     return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+int FrameShown(const Form1& form)
+{
+    for (int k = 0; k < FrameCount; ++k)
+        if (form.Image1->Picture().cacheKey() == form.Image2[std::size_t(k)].cacheKey())
+            return k;
+    return -1;
 }
 
 }
@@ -148,7 +172,10 @@ private slots:
         auto watch = [&](int i) {
             if (i == 0)
                 ++runs;
-            if (i == 6000) {
+            // The count is shown at the screen's refresh: let one pass before the cue at 6500.
+            if (i == 6000)
+                QTest::qSleep(20);
+            if (i == 7000) {
                 buttonDuring = self->Command1->text();
                 labelDuring = self->Label1->text();
             }
@@ -221,7 +248,7 @@ private slots:
         for (const int frame : { 0, 1, 2, 3, 4, 5, 6, 1, 0, 5, 2, 6, 3 }) {
             form.ShowFrame(frame);
             QCoreApplication::processEvents();
-            const QImage screen = ShownPixels(form);
+            const QImage screen = Screen(form);
             const qreal scale = screen.devicePixelRatio();
             // At the stored scales, the very pixels of the files; between them, the frame as
             // scaled at start-up.
@@ -232,6 +259,64 @@ private slots:
             const QRect above(0, 0, qRound(119 * scale), qRound(104 * scale));
             QCOMPARE(screen.copy(above), expected.copy(above));
         }
+    }
+
+    // A run paints at most once per refresh of the screen, not at each of its 800 frame changes
+    // here; when it ends, the last frame and the result are painted whenever the last refresh was.
+    void paintsOncePerRefresh()
+    {
+        Form1 form(ScriptedRun(100 * 13500));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const PaintCounter picture(form.Image1), label(form.Label1);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        const double refreshes = double(timer.nsecsElapsed()) * form.screen()->refreshRate() / 1e9;
+        // Beside the refreshes: the first one at the run's start, and (for the label, which
+        // reaches under the button) the button's press, release and new text.
+        const auto message = [&](int paints) {
+            return QStringLiteral("%1 paints in %2 refreshes").arg(paints).arg(refreshes);
+        };
+        QVERIFY2(picture.Paints <= refreshes + 1, qPrintable(message(picture.Paints)));
+        QVERIFY2(label.Paints <= refreshes + 4, qPrintable(message(label.Paints)));
+
+        QCOMPARE(form.Label1->text(), QStringLiteral("100杯食べた。"));
+        QCOMPARE(FrameShown(form), 1); // the cycle's last cue
+        QCoreApplication::processEvents();
+        QCOMPARE(Screen(form), form.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Whenever the screen is looked at during a run, it shows one whole frame with the label's
+    // text over it, just as the window would paint its controls afresh; and it moves on.
+    void screenDuringARunIsOneWholeFrame()
+    {
+        Form1* self = nullptr;
+        QStringList mismatches, counts;
+        QSet<int> frames;
+        const TimeSource clock = ScriptedRun(8 * 13500, [&](int i) {
+            if (i % 6007 != 1000)
+                return;
+            const QImage painted = self->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (Screen(*self) != painted)
+                mismatches << QString::number(i);
+            frames << FrameShown(*self);
+            counts << self->Label1->text();
+            QTest::qSleep(20); // a refresh passes: the next cue repaints
+        });
+        Form1 form(clock);
+        self = &form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(' ')));
+        QVERIFY(!frames.contains(-1));
+        QVERIFY2(frames.size() >= 3, qPrintable(QString::number(frames.size())));
+        // The first look may come before the first refresh after the run's first count.
+        counts.removeFirst();
+        for (qsizetype k = 1; k < counts.size(); ++k)
+            QVERIFY2(counts[k].toInt() >= counts[k - 1].toInt(), qPrintable(counts.join(' ')));
+        QVERIFY2(counts.last().toInt() >= 6, qPrintable(counts.join(' ')));
     }
 
     // Frames switch by sharing the loaded pictures, never by copying or decoding.

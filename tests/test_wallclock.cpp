@@ -1,17 +1,32 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 // Whole runs on the real wall clock, as users have it. CTest runs this under faketime (a faked,
 // sped-up clock) with the readings it expects in the environment.
 
-#include "FakeRunView.h"
 #include "RunMeasurement.h"
 
 #include <QTest>
 
 #include <chrono>
 #include <ctime>
+#include <string>
 
 namespace {
 
 QString Text(const TimeText& t) { return QString::fromLatin1(t.View().data(), t.Length); }
+
+// Keeps the last texts only. A view that records every call grows by tens of millions of
+// entries in a run, and one growth of its storage can hold the loop up for longer than the
+// sped-up clock's target second lasts.
+class LastTexts : public RunView {
+public:
+    std::string Button, Count;
+    void SetButtonText(std::string_view text) override { Button = text; }
+    void ShowFrame(int) override { }
+    bool ProcessPendingEvents() override { return true; }
+    void SetCountText(std::string_view text) override { Count = text; }
+};
 
 }
 
@@ -36,8 +51,7 @@ private slots:
             return last;
         };
         RunState state;
-        FakeRunView view;
-        view.RecordCalls = false;
+        LastTexts view;
         const auto began = std::chrono::steady_clock::now();
         QCOMPARE(RunMeasurement(state, view, clock), RunEnd::Finished);
         const double seconds
@@ -46,7 +60,8 @@ private slots:
         QCOMPARE(Text(last), end);
         // About ten seconds; the sped-up clock magnifies any hold-up twentyfold.
         QVERIFY2(seconds > 8.0 && seconds < 12.0, qPrintable(QString::number(seconds)));
-        QCOMPARE(view.ButtonTexts.back(), std::string("RETRY?"));
+        QCOMPARE(view.Button, std::string("RETRY?"));
+        QVERIFY(view.Count.ends_with("杯食べた。"));
     }
 
     // The reading is the local time of the user's zone.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # What a screen reader is told: the window, the picture, the label and the button with their
 # roles and names, read through AT-SPI from a private D-Bus session and accessibility bus.
 # Usage: xvfb_accessibility.sh PROGRAM

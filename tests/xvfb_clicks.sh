@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # Real clicks on the real program, its clock sped up fourfold by faketime so that a run lasts
 # about 2.5 s: fifty clicks during a run leave one run and one result and the program alive,
 # and Space on the focused button starts the next run.

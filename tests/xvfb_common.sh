@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # Sourced by the Xvfb tests: a private X server with icewm, and helpers to start the program
 # and check things.
 for tool in Xvfb icewm xdotool xprop xwininfo; do

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # What the X server shows of the pictures: at scale 1 the 1x frame's pixels and at scale 2 the
 # 2x frame's, one for one above the label; and the window icon in both sizes.
 # Usage: xvfb_pictures.sh PROGRAM

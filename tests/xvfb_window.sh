@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
 # What only a real X server and window manager show: the title, the fixed size, no minimise or
 # maximise, the centring, and that closing during a run ends the program at once with exit 0.
 # Usage: xvfb_window.sh PROGRAM

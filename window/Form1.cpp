@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 #include "Form1.h"
 
 #include "RunMeasurement.h"
@@ -21,12 +24,24 @@ constexpr QRect Command1Box { Px(0), Px(1800), Px(1815), Px(375) };
 constexpr QRect Label1Box { Px(0), Px(1560), Px(1815), Px(255) };
 constexpr QRect Image1Box { Px(0), Px(0), Px(1800), Px(1800) };
 
+constexpr std::string_view ButtonReadyText = "START";
+constexpr std::string_view LabelReadyText = "いただきます";
+
 // "ＭＳ ゴシック" is rarely there outside Windows; IPAGothic has the same metrics and fits the
 // 17-pixel label, where taller CJK faces get clipped.
 const QStringList LabelFamilies { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
     QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"), QStringLiteral("IPAexGothic"),
     QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic"), QStringLiteral("Noto Sans CJK JP"),
     QStringLiteral("monospace") };
+
+// Once per refresh of the screen; 60 Hz where the screen does not say.
+std::chrono::steady_clock::duration PaintInterval(const QScreen* screen)
+{
+    const qreal rate = screen ? screen->refreshRate() : 0;
+    const double hertz = rate >= 1 && rate <= 1000 ? rate : 60;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1 / hertz));
+}
 
 QString FromUtf8(std::string_view text)
 {
@@ -91,23 +106,35 @@ void Form1::Command1Click()
     if (running)
         return;
     running = true;
+    paintInterval = PaintInterval(screen());
+    lastPaint = {};
     const RunEnd end = RunMeasurement(state, *this, clock);
     running = false;
-    if (end == RunEnd::ViewGone)
+    if (end == RunEnd::ViewGone) {
         QCoreApplication::quit();
+        return;
+    }
+    // The last frame and the result, whenever the last refresh was.
+    Present();
 }
 
 void Form1::SetButtonText(std::string_view text) { Command1->setText(FromUtf8(text)); }
 
 void Form1::ShowFrame(int frame)
 {
-    Image1->SetPicture(
-        Image2[std::size_t(frame)], Image2Changes[std::size_t(shownFrame)][std::size_t(frame)]);
-    shownFrame = frame;
+    Q_ASSERT(frame >= 0 && frame < FrameCount);
+    wantedFrame = frame;
+    if (!running)
+        Present();
 }
 
 bool Form1::ProcessPendingEvents()
 {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPaint >= paintInterval) {
+        lastPaint = now;
+        Present();
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return !closedDuringRun;
 }
@@ -124,7 +151,20 @@ void Form1::SetCountText(std::string_view text)
     }
     countLength = std::min(text.size(), countText.size());
     std::copy_n(text.begin(), countLength, countText.begin());
-    Label1->setText(FromUtf8(text));
+    countChanged = true;
+    if (!running)
+        Present();
+}
+
+void Form1::Present()
+{
+    Image1->SetPicture(Image2[std::size_t(wantedFrame)],
+        Image2Changes[std::size_t(shownFrame)][std::size_t(wantedFrame)]);
+    shownFrame = wantedFrame;
+    if (countChanged) {
+        Label1->setText(FromUtf8({ countText.data(), countLength }));
+        countChanged = false;
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "Clock.h"
@@ -9,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 
 class QPushButton;
 
@@ -44,14 +48,22 @@ protected:
 private:
     void InitialiseForm1();
     void Command1Click();
+    // Hands what the run last asked for to Image1 and Label1, which repaint what changed.
+    void Present();
 
     RunState state;
     const TimeSource clock;
     bool running = false;
     bool closedDuringRun = false;
+    // During a run the frame and the count text are recorded, and shown once per refresh of
+    // the screen: a frame changes about every 0.06 ms, and the screen shows one in 16.
+    std::chrono::steady_clock::duration paintInterval {};
+    std::chrono::steady_clock::time_point lastPaint {};
+    int wantedFrame = 0;
     int shownFrame = 0;
-    // What the label shows, to skip conversions while it is unchanged: the run sets the text in
-    // every iteration, and it changes once per eating cycle.
+    // The run sets the text in every iteration, and it changes once per eating cycle: it is
+    // kept as given and converted for the label only when shown.
     std::array<char, 64> countText {};
     std::size_t countLength = 0;
+    bool countChanged = false;
 };

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
+# What a person sees during a run, from screenshots of the real program on a real X server:
+# each one shows exactly one of the seven frames, whole; together they show several frames and
+# a count that grows. The clock is sped up fourfold by faketime, so a run lasts about 2.5 s.
+# Usage: xvfb_screen.sh PROGRAM
+set -uo pipefail
+program=$1
+frames_dir="$(dirname "$0")/../pictures/generated"
+source "$(dirname "$0")/xvfb_common.sh"
+for tool in faketime import convert compare; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+# The picture above the label, where nothing is drawn over it.
+picture_box=119x104+0+0
+for k in 0 1 2 3 4 5 6; do
+    convert "$frames_dir/frame$k.bmp" -crop "$picture_box" +repage "$work/frame$k.png"
+done
+# which_frame SHOT: the frame whose pixels the shot's picture equals exactly, or "none".
+which_frame() {
+    convert "$1" -crop "$picture_box" +repage "$work/picture.png"
+    for k in 0 1 2 3 4 5 6; do
+        if [ "$(compare -metric AE "$work/picture.png" "$work/frame$k.png" null: 2>&1)" = 0 ]; then
+            echo "$k"
+            return
+        fi
+    done
+    echo none
+}
+# Where the white count begins, from the left, in the label's lower rows: a longer count
+# begins further left.
+count_left() {
+    convert "$1" -crop 119x8+0+111 txt:- |
+        awk -F'[,:]' '/#FFFFFF/ { if (min == "" || $1 < min) min = $1 } END { print (min == "" ? 999 : min) }'
+}
+
+start_program faketime -f "+0 x4" "$program"
+xdotool mousemove --window "$window" 60 132 click 1
+for i in $(seq 12); do
+    import -window "$window" "$work/shot$i.png"
+    sleep 0.1
+done
+
+seen="" lefts="" mixed=""
+for i in $(seq 12); do
+    frame=$(which_frame "$work/shot$i.png")
+    [ "$frame" = none ] && mixed="$mixed $i"
+    seen="$seen $frame"
+    lefts="$lefts $(count_left "$work/shot$i.png")"
+done
+echo "frames seen:$seen; count begins at:$lefts"
+check "every screenshot shows exactly one whole frame" test -z "$mixed"
+distinct=$(printf '%s\n' $seen | grep -v none | sort -u | wc -l)
+check "the run shows several different frames" test "$distinct" -ge 3
+# The count only gains digits, and it does gain some. A digit is about 8 px wide; where a
+# count begins also depends on its first digit's shape, by a few pixels.
+growing() {
+    local least=999 first="" left
+    for left in $lefts; do
+        [ -n "$first" ] || first=$left
+        [ "$left" -le $((least + 4)) ] || return 1
+        [ "$left" -lt "$least" ] && least=$left
+    done
+    [ "$least" -le $((first - 6)) ]
+}
+check "the count grows" growing
+finish
