@@ -9,6 +9,7 @@
 set -uo pipefail
 program=$1
 frames_dir="$(dirname "$0")/../pictures/generated"
+# shellcheck source=xvfb_common.sh
 source "$(dirname "$0")/xvfb_common.sh"
 for tool in faketime import convert compare; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
@@ -44,27 +45,26 @@ for i in $(seq 12); do
     sleep 0.1
 done
 
-seen="" lefts="" mixed=""
+seen=() lefts=() mixed=()
 for i in $(seq 12); do
     frame=$(which_frame "$work/shot$i.png")
-    [ "$frame" = none ] && mixed="$mixed $i"
-    seen="$seen $frame"
-    lefts="$lefts $(count_left "$work/shot$i.png")"
+    [ "$frame" = none ] && mixed+=("$i")
+    seen+=("$frame")
+    lefts+=("$(count_left "$work/shot$i.png")")
 done
-echo "frames seen:$seen; count begins at:$lefts"
-check "every screenshot shows exactly one whole frame" test -z "$mixed"
-distinct=$(printf '%s\n' $seen | grep -v none | sort -u | wc -l)
+echo "frames seen: ${seen[*]}; count begins at: ${lefts[*]}"
+check "every screenshot shows exactly one whole frame" test ${#mixed[@]} -eq 0
+distinct=$(printf '%s\n' "${seen[@]}" | grep -v none | sort -u | wc -l)
 check "the run shows several different frames" test "$distinct" -ge 3
 # The count only gains digits, and it does gain some. A digit is about 8 px wide; where a
 # count begins also depends on its first digit's shape, by a few pixels.
 growing() {
-    local least=999 first="" left
-    for left in $lefts; do
-        [ -n "$first" ] || first=$left
+    local least=999 left
+    for left in "${lefts[@]}"; do
         [ "$left" -le $((least + 4)) ] || return 1
         [ "$left" -lt "$least" ] && least=$left
     done
-    [ "$least" -le $((first - 6)) ]
+    [ "$least" -le $((lefts[0] - 6)) ]
 }
 check "the count grows" growing
 finish
