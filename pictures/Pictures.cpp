@@ -17,6 +17,11 @@ namespace {
 
 QByteArray ResourceData(const QString& name) { return QResource(name).uncompressedData(); }
 
+QString ScaleSuffix(int scale)
+{
+    return scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+}
+
 quint32 U32(const QByteArray& d, qsizetype at)
 {
     return qFromLittleEndian<quint32>(d.constData() + at);
@@ -81,25 +86,65 @@ QImage ReadIcon(const QByteArray& ico)
     return image;
 }
 
+// Device pixels to the logical pixels that cover them.
+QRect ToLogical(const QRect& box, qreal scale)
+{
+    if (box.isEmpty() || scale == 1)
+        return box;
+    const QRectF logical(QRectF(box).topLeft() / scale, QRectF(box).size() / scale);
+    return logical.toAlignedRect();
 }
 
-QString FrameResource(int frame) { return QStringLiteral(":/pictures/frame%1.bmp").arg(frame); }
+}
 
-QString IconResource() { return QStringLiteral(":/pictures/icon.ico"); }
-
-QImage ReadFrame(int frame) { return ReadBitmap(ResourceData(FrameResource(frame))); }
-
-FrameSet LoadFrames()
+QString FrameResource(int frame, int scale)
 {
+    return QStringLiteral(":/pictures/frame%1%2.bmp").arg(frame).arg(ScaleSuffix(scale));
+}
+
+QString IconResource(int scale)
+{
+    return QStringLiteral(":/pictures/icon%1.ico").arg(ScaleSuffix(scale));
+}
+
+// As Qt's readers do for "@2x" names, the image carries its scale.
+QImage ReadFrame(int frame, int scale)
+{
+    QImage image = ReadBitmap(ResourceData(FrameResource(frame, scale)));
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+FrameSet LoadFrames(qreal devicePixelRatio)
+{
+    const int scale = PictureScale(devicePixelRatio);
+    // Between the stored scales (1.5, say) the frames are scaled here, once and smoothly, to the
+    // display's pixels: painting them then copies pixels instead of scaling them coarsely at
+    // every frame change.
+    const int side = qRound(FramePixels * devicePixelRatio);
     FrameSet frames;
-    for (int k = 0; k < FrameCount; ++k)
-        frames[std::size_t(k)] = QPixmap::fromImage(ReadFrame(k));
+    for (int k = 0; k < FrameCount; ++k) {
+        QImage image = ReadFrame(k, scale);
+        if (side != image.width() && side > 0) {
+            image = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            image.setDevicePixelRatio(qreal(side) / FramePixels);
+        }
+        frames[std::size_t(k)] = QPixmap::fromImage(image);
+    }
     return frames;
 }
 
-QImage ReadIconImage() { return ReadIcon(ResourceData(IconResource())); }
+QImage ReadIconImage(int scale) { return ReadIcon(ResourceData(IconResource(scale))); }
 
-QIcon LoadIcon() { return QIcon(QPixmap::fromImage(ReadIconImage())); }
+QIcon LoadIcon()
+{
+    // Both at ratio 1, told apart by their sizes: given a ratio of 2, the larger one would count
+    // as 32 × 32 too and the window system would get only one of them.
+    QIcon icon;
+    for (const int scale : PictureScales)
+        icon.addPixmap(QPixmap::fromImage(ReadIconImage(scale)));
+    return icon;
+}
 
 FrameChanges ChangedAreas(const FrameSet& frames)
 {
@@ -137,6 +182,7 @@ FrameChanges ChangedAreas(const FrameSet& frames)
                 if (bottom >= 0)
                     box = QRect(QPoint(left, top), QPoint(right, bottom));
             }
+            box = ToLogical(box, frames[std::size_t(a)].devicePixelRatio());
             changes[std::size_t(a)][std::size_t(b)] = changes[std::size_t(b)][std::size_t(a)] = box;
         }
     }

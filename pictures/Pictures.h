@@ -13,21 +13,34 @@
 #include <array>
 
 inline constexpr int FramePixels = 120;
+inline constexpr int IconPixels = 32;
+
+// Every picture is stored twice: as drawn for scale 1, and for scale 2 with twice the pixels
+// ("@2x" in its name).
+inline constexpr std::array PictureScales { 1, 2 };
+
+// The pictures' scale for a display of this device pixel ratio.
+constexpr int PictureScale(qreal devicePixelRatio) { return devicePixelRatio > 1 ? 2 : 1; }
 
 // Built into the executable; names of the resources.
-QString FrameResource(int frame);
-QString IconResource();
+QString FrameResource(int frame, int scale = 1);
+QString IconResource(int scale = 1);
 
 // The pictures as stored, read afresh at each call.
-QImage ReadFrame(int frame);
-QImage ReadIconImage();
+QImage ReadFrame(int frame, int scale = 1);
+QImage ReadIconImage(int scale = 1);
 
-// The seven frames, decoded once; a frame is switched to by sharing the pixmap, never copied.
+// The seven frames for a display of devicePixelRatio, decoded once: the stored scale for it, and
+// scaled smoothly to the display's pixels where its ratio lies between the stored ones. Each
+// pixmap carries its device pixel ratio. A frame is switched to by sharing the pixmap, never
+// copied.
 using FrameSet = std::array<QPixmap, FrameCount>;
-FrameSet LoadFrames();
+FrameSet LoadFrames(qreal devicePixelRatio = 1);
 
-// ChangedArea[a][b]: the smallest rectangle outside which frames a and b are the same, so that
-// switching from one to the other repaints only what changes.
+// ChangedArea[a][b]: the smallest rectangle, in logical pixels, outside which frames a and b are
+// the same, so that switching from one to the other repaints only what changes.
 using FrameChanges = std::array<std::array<QRect, FrameCount>, FrameCount>;
 FrameChanges ChangedAreas(const FrameSet& frames);
+
+// Both sizes, for the window system to choose from.
 QIcon LoadIcon();

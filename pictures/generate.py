@@ -2,10 +2,21 @@
 # SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 # SPDX-License-Identifier: MIT
 
-"""Makes every generated picture from girl.svg: the seven frame bitmaps, the window icon (ICO),
-the desktop icons, the macOS icon and the contact sheet. Needs python3 and rsvg-convert (librsvg2-bin).
-The outputs are committed, so building the program needs neither."""
+"""Makes every generated picture from girl.svg: the seven frame bitmaps and the window icon (ICO),
+each at 1× and at 2× ("@2x" names), the desktop icons, the macOS icon and the contact sheet.
+Needs python3, rsvg-convert (librsvg2-bin) and, for the sheet's labels, IPAGothic
+(fonts-ipafont-gothic). The outputs are committed, so building the program needs none of these.
 
+--out FOLDER writes the same tree under FOLDER instead of over the project's files.
+
+The same source gives the same bytes only with the same tools: the committed files were made on
+Debian 12 with the versions in MADE_WITH, and beneath them cairo 1.16.0, pango 1.50.12 and
+IPAGothic 003.03. Other versions may shift edge pixels or recompress the PNGs. The sheet's labels
+are set with a private fontconfig setup holding IPAGothic alone, so neither the fonts installed
+nor the user's font settings change it. tests/pictures_match_source.py checks that the committed
+files are what this makes, and skips where the versions in MADE_WITH differ."""
+
+import argparse
 import base64
 import os
 import shutil
@@ -19,6 +30,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 SOURCE = os.path.join(HERE, "girl.svg")
+MADE_WITH = {"rsvg-convert": "2.54.7", "zlib": "1.2.13"}
 SVG_NS = "http://www.w3.org/2000/svg"
 ET.register_namespace("", SVG_NS)
 ET.register_namespace("xlink", "http://www.w3.org/1999/xlink")
@@ -34,6 +46,9 @@ FRAMES = [
     ("lowering", ["eyes-rest", "brows-rest", "mouth-grin", "arm-lower"]),
 ]
 FRAME_SIZE = 120
+ICON_SIZE = 32
+SCALES = {1: "", 2: "@2x"}  # scale: file name suffix
+SHEET_FONT = "IPAGothic"
 ICON_VIEWBOX = "16 8 88 88"  # face and shoulders
 HICOLOR_SIZES = [16, 32, 48, 64, 128, 256]
 APP_ID = "io.github.myorupa.MyorupaBench"  # the desktop id: .desktop file, metainfo and icon names
@@ -200,10 +215,6 @@ def write_icns(path, pngs):
         f.write(b"icns" + struct.pack(">I", 8 + len(body)) + body)
 
 
-def scaled(rows, factor):
-    return [[px for px in row for _ in range(factor)] for row in rows for _ in range(factor)]
-
-
 def png_data_uri(rows, workdir, name):
     path = os.path.join(workdir, name)
     write_png(path, rows)
@@ -211,53 +222,85 @@ def png_data_uri(rows, workdir, name):
         return "data:image/png;base64," + base64.b64encode(f.read()).decode()
 
 
+def sheet_fontconfig(workdir):
+    """A fontconfig setup that knows the sheet's font alone, with fixed rendering settings."""
+    if not shutil.which("fc-list"):
+        sys.exit("fc-list is missing: apt-get install fontconfig")
+    listed = subprocess.run(["fc-list", "--format", "%{file}\\n", f"{SHEET_FONT}:style=Regular"],
+                            capture_output=True, text=True, check=False).stdout.splitlines()
+    if not listed:
+        sys.exit(f"{SHEET_FONT} is missing: apt-get install fonts-ipafont-gothic")
+    fonts = os.path.join(workdir, "fonts")
+    os.makedirs(fonts, exist_ok=True)
+    os.symlink(listed[0], os.path.join(fonts, os.path.basename(listed[0])))
+    settings = "".join(f'<edit name="{name}" mode="assign">{value}</edit>' for name, value in [
+        ("antialias", "<bool>true</bool>"), ("hinting", "<bool>true</bool>"),
+        ("hintstyle", "<const>hintslight</const>"), ("rgba", "<const>none</const>"),
+        ("autohint", "<bool>false</bool>")])
+    path = os.path.join(workdir, "fonts.conf")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(f'<?xml version="1.0"?><fontconfig><dir>{fonts}</dir>'
+                f'<cachedir>{os.path.join(workdir, "fontcache")}</cachedir>'
+                f'<match target="font">{settings}</match></fontconfig>')
+    return path
+
+
 def contact_sheet(frames, workdir, path):
-    """All frames in order at 1× and 3×, numbered."""
-    pad, big = 12, FRAME_SIZE * 3
-    width = pad + len(frames) * (big + pad)
-    small_y, big_y = 34, 34 + FRAME_SIZE + 40
+    """All frames in order, numbered and named, as made for 1× and below as made for 2×."""
+    pad, big = 12, FRAME_SIZE * 2
+    width = pad + len(frames[1]) * (big + pad)
+    small_y, big_y = 34, 34 + FRAME_SIZE + pad
     height = big_y + big + pad
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">',
              f'<rect width="{width}" height="{height}" fill="#f4f1ec"/>',
-             '<g font-family="IPAGothic, DejaVu Sans, sans-serif" fill="#333">']
-    for k, (rows, (name, _)) in enumerate(zip(frames, FRAMES)):
+             f'<g font-family="{SHEET_FONT}" fill="#333">']
+    for k, (name, _) in enumerate(FRAMES):
         x = pad + k * (big + pad)
         parts.append(f'<text x="{x}" y="24" font-size="18" font-weight="bold">{k}</text>'
                      f'<text x="{x + 22}" y="24" font-size="15">{name}</text>')
-        parts.append(f'<image x="{x}" y="{small_y}" width="{FRAME_SIZE}" height="{FRAME_SIZE}" '
-                     f'href="{png_data_uri(rows, workdir, f"s{k}.png")}"/>')
-        parts.append(f'<image x="{x}" y="{big_y}" width="{big}" height="{big}" '
-                     f'href="{png_data_uri(scaled(rows, 3), workdir, f"b{k}.png")}"/>')
+        for scale, y in ((1, small_y), (2, big_y)):
+            size = FRAME_SIZE * scale
+            uri = png_data_uri(frames[scale][k], workdir, f"sheet{k}-{scale}.png")
+            parts.append(f'<image x="{x}" y="{y}" width="{size}" height="{size}" href="{uri}"/>')
     parts.append("</g></svg>")
     svg_path = os.path.join(workdir, "sheet.svg")
     with open(svg_path, "w", encoding="utf-8") as f:
         f.write("".join(parts))
-    subprocess.run(["rsvg-convert", "-f", "png", "-o", path, svg_path], check=True)
+    env = dict(os.environ, FONTCONFIG_FILE=sheet_fontconfig(workdir))
+    subprocess.run(["rsvg-convert", "-f", "png", "-o", path, svg_path], check=True, env=env)
 
 
-def main():
-    if not shutil.which("rsvg-convert"):
-        sys.exit("rsvg-convert is missing: apt-get install librsvg2-bin")
-    out = os.path.join(HERE, "generated")
+def tool_versions():
+    """The versions of the tools MADE_WITH names, as found here."""
+    words = subprocess.run(["rsvg-convert", "--version"], capture_output=True, text=True,
+                           check=True).stdout.split()
+    return {"rsvg-convert": words[-1] if words else "", "zlib": zlib.ZLIB_RUNTIME_VERSION}
+
+
+def generate(root):
+    """Writes every generated picture under root, in the project's layout."""
+    out = os.path.join(root, "pictures", "generated")
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as workdir:
-        frames = []
-        for k, (_, parts) in enumerate(FRAMES):
-            rows = render(compose(parts), FRAME_SIZE, workdir)
-            write_bmp(os.path.join(out, f"frame{k}.bmp"), rows)
-            frames.append(rows)
-
         icon_svg = compose(FRAMES[0][1], background=False, viewbox=ICON_VIEWBOX)
-        write_ico(os.path.join(out, "icon.ico"), render(icon_svg, 32, workdir))
+        frames = {}
+        for scale, suffix in SCALES.items():
+            frames[scale] = []
+            for k, (_, parts) in enumerate(FRAMES):
+                rows = render(compose(parts), FRAME_SIZE * scale, workdir)
+                write_bmp(os.path.join(out, f"frame{k}{suffix}.bmp"), rows)
+                frames[scale].append(rows)
+            write_ico(os.path.join(out, f"icon{suffix}.ico"),
+                      render(icon_svg, ICON_SIZE * scale, workdir))
 
-        hicolor = os.path.join(ROOT, "packaging", "icons", "hicolor")
+        hicolor = os.path.join(root, "packaging", "icons", "hicolor")
         for size in HICOLOR_SIZES:
             folder = os.path.join(hicolor, f"{size}x{size}", "apps")
             os.makedirs(folder, exist_ok=True)
             write_png(os.path.join(folder, f"{APP_ID}.png"), render(icon_svg, size, workdir))
         icns_types = {16: b"icp4", 32: b"icp5", 64: b"icp6", 128: b"ic07", 256: b"ic08"}
-        os.makedirs(os.path.join(ROOT, "packaging", "macos"), exist_ok=True)
-        write_icns(os.path.join(ROOT, "packaging", "macos", "myorupa-bench.icns"),
+        os.makedirs(os.path.join(root, "packaging", "macos"), exist_ok=True)
+        write_icns(os.path.join(root, "packaging", "macos", "myorupa-bench.icns"),
                    [(kind, os.path.join(hicolor, f"{size}x{size}", "apps", f"{APP_ID}.png"))
                     for size, kind in icns_types.items()])
         folder = os.path.join(hicolor, "scalable", "apps")
@@ -265,8 +308,23 @@ def main():
         with open(os.path.join(folder, f"{APP_ID}.svg"), "w", encoding="utf-8") as f:
             f.write(icon_svg)
 
-        os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
-        contact_sheet(frames, workdir, os.path.join(ROOT, "docs", "frames.png"))
+        os.makedirs(os.path.join(root, "docs"), exist_ok=True)
+        contact_sheet(frames, workdir, os.path.join(root, "docs", "frames.png"))
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Makes every generated picture from girl.svg.")
+    parser.add_argument("--out", metavar="FOLDER", default=ROOT,
+                        help="write the pictures under FOLDER, in the project's layout")
+    args = parser.parse_args(argv)
+    if not shutil.which("rsvg-convert"):
+        sys.exit("rsvg-convert is missing: apt-get install librsvg2-bin")
+    found = tool_versions()
+    for tool, version in MADE_WITH.items():
+        if found[tool] != version:
+            print(f"note: {tool} {found[tool]} here, the committed pictures were made with "
+                  f"{version}: some bytes may differ", file=sys.stderr)
+    generate(os.path.abspath(args.out))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@ run=(fonts-ipafont-gothic qt6-wayland)
 test=(xvfb xauth xdotool x11-utils icewm imagemagick desktop-file-utils appstream faketime tzdata strace)
 test+=(reuse lintian dpkg-dev file) # licensing and the .deb
 test+=(python3 clang-format) # the loop benchmark's JSON, the format check
+test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi) # what a screen reader sees
+test+=(librsvg2-bin fontconfig) # the pictures match their source
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;

@@ -5,6 +5,7 @@
 #include "Form1.h"
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
@@ -29,13 +30,12 @@ void PostClick(QWidget* widget)
     }
 }
 
-// What the window system was last given of the window.
+// What the window system was last given of the window: its backing store, at any scale (the
+// offscreen platform's grabWindow cuts a scaled window to its size in logical pixels).
 QImage Screen(QWidget& window)
 {
-    return window.screen()
-        ->grabWindow(window.winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    const auto* image = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+    return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 // Counts the paints a widget gets.
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(!form.windowIcon().isNull());
-        QCOMPARE(form.windowIcon().availableSizes().value(0), QSize(32, 32));
+        QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>({ { 32, 32 }, { 64, 64 } }));
     }
 
     void controls_data()
@@ -117,18 +117,34 @@ private slots:
         QCOMPARE(form.Image1->Picture().cacheKey(), form.Image2[0].cacheKey());
     }
 
-    // Screen readers get the button's and the label's texts and a name for the picture.
-    void accessibleTexts()
+    void accessible_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::newRow("the window")
+            << QString() << QStringLiteral("みょるぱベンチ") << QAccessible::Window;
+        QTest::newRow("Command1, a button")
+            << QStringLiteral("Command1") << QStringLiteral("START") << QAccessible::Button;
+        QTest::newRow("Label1, a label")
+            << QStringLiteral("Label1") << QStringLiteral("いただきます")
+            << QAccessible::StaticText;
+        QTest::newRow("Image1, a picture")
+            << QStringLiteral("Image1") << QStringLiteral("食事中の女の子") << QAccessible::Graphic;
+    }
+    // What a screen reader is told about each part of the window.
+    void accessible()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QAccessible::Role, role);
         Form1 form;
         form.show();
-        auto name = [](QWidget* w) {
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-            return a ? a->text(QAccessible::Name) : QString();
-        };
-        QCOMPARE(name(form.Command1), QStringLiteral("START"));
-        QCOMPARE(name(form.Label1), QStringLiteral("いただきます"));
-        QVERIFY(!name(form.Image1).isEmpty());
+        QWidget* widget = name.isEmpty() ? &form : form.findChild<QWidget*>(name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), text);
+        QCOMPARE(a->role(), role);
     }
 
     // White, right-aligned, 12 pt bold, in a Japanese Gothic face that fits the label.
@@ -205,13 +221,13 @@ private slots:
         const QImage shot = form.grab().toImage();
         const qreal scale = shot.devicePixelRatio();
         QCOMPARE(shot.size(), form.size() * scale);
-        const QImage frame = form.Image2[0].toImage();
+        const QImage frame = ReadFrame(0, PictureScale(scale));
         auto near = [](QRgb a, QRgb b) {
             return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b))
                 < 40;
         };
         for (const QPoint p : { QPoint(3, 3), QPoint(116, 3), QPoint(60, 60), QPoint(8, 116) })
-            QVERIFY2(near(shot.pixel(p * scale), frame.pixel(p)),
+            QVERIFY2(near(shot.pixel(p * scale), frame.pixel(p * PictureScale(scale))),
                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
         int white = 0;
         for (int y = 104 * scale; y < 120 * scale; ++y)
@@ -223,7 +239,7 @@ private slots:
     }
 
     // Frame changes repaint only where the pictures differ: what reaches the screen after every
-    // change of a whole cycle is exactly the new frame.
+    // change of a whole cycle is exactly the new frame, as drawn for the screen's scale.
     void screenShowsEachFrameWhole()
     {
         Form1 form;
@@ -232,17 +248,16 @@ private slots:
         for (const int frame : { 0, 1, 2, 3, 4, 5, 6, 1, 0, 5, 2, 6, 3 }) {
             form.ShowFrame(frame);
             QCoreApplication::processEvents();
-            const QImage screen = form.screen()
-                                      ->grabWindow(form.winId())
-                                      .toImage()
-                                      .convertToFormat(QImage::Format_RGB32);
-            const QImage expected
-                = form.Image2[std::size_t(frame)].toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage screen = Screen(form);
             const qreal scale = screen.devicePixelRatio();
-            if (scale != 1.0)
-                QSKIP("compared pixel for pixel at scale 1 only");
+            // At the stored scales, the very pixels of the files; between them, the frame as
+            // scaled at start-up.
+            const QImage expected = PictureScale(scale) == scale
+                ? ReadFrame(frame, PictureScale(scale))
+                : form.Image2[std::size_t(frame)].toImage().convertToFormat(QImage::Format_RGB32);
             // Above the label, where nothing is drawn over the picture.
-            QCOMPARE(screen.copy(0, 0, 119, 104), expected.copy(0, 0, 119, 104));
+            const QRect above(0, 0, qRound(119 * scale), qRound(104 * scale));
+            QCOMPARE(screen.copy(above), expected.copy(above));
         }
     }
 
@@ -269,8 +284,6 @@ private slots:
         QCOMPARE(form.Label1->text(), QStringLiteral("100杯食べた。"));
         QCOMPARE(FrameShown(form), 1); // the cycle's last cue
         QCoreApplication::processEvents();
-        if (form.devicePixelRatioF() != 1.0)
-            QSKIP("the offscreen screen is grabbed at scale 1 only");
         QCOMPARE(Screen(form), form.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
@@ -284,9 +297,8 @@ private slots:
         const TimeSource clock = ScriptedRun(8 * 13500, [&](int i) {
             if (i % 6007 != 1000)
                 return;
-            // (The offscreen screen is grabbed at scale 1 only.)
             const QImage painted = self->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            if (self->devicePixelRatioF() == 1.0 && Screen(*self) != painted)
+            if (Screen(*self) != painted)
                 mismatches << QString::number(i);
             frames << FrameShown(*self);
             counts << self->Label1->text();

@@ -43,6 +43,44 @@ double Luminance(QRgb c)
     return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
 }
 
+// Each 2 × 2 block of pixels averaged into one.
+QImage Halved(const QImage& image)
+{
+    QImage half(image.size() / 2, QImage::Format_RGB32);
+    for (int y = 0; y < half.height(); ++y)
+        for (int x = 0; x < half.width(); ++x) {
+            int r = 0, g = 0, b = 0;
+            for (const QPoint d : { QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1) }) {
+                const QRgb c = image.pixel(2 * x + d.x(), 2 * y + d.y());
+                r += qRed(c);
+                g += qGreen(c);
+                b += qBlue(c);
+            }
+            half.setPixel(x, y, qRgb((r + 2) / 4, (g + 2) / 4, (b + 2) / 4));
+        }
+    return half;
+}
+
+// The mean difference of two same-sized pictures per pixel and channel, 0 to 255.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q))
+                + qAbs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+void Scales()
+{
+    QTest::addColumn<int>("scale");
+    for (const int scale : PictureScales)
+        QTest::addRow("%dx", scale) << scale;
+}
+
 }
 
 class TestPictures : public QObject {
@@ -52,72 +90,89 @@ private slots:
     void frameFiles_data()
     {
         QTest::addColumn<int>("frame");
-        for (int k = 0; k < FrameCount; ++k)
-            QTest::addRow("frame %d", k) << k;
+        QTest::addColumn<int>("scale");
+        for (const int scale : PictureScales)
+            for (int k = 0; k < FrameCount; ++k)
+                QTest::addRow("frame %d at %dx", k, scale) << k << scale;
     }
-    // Each frame is a plain 24-bit Windows bitmap with the 54-byte headers, rows bottom-up.
+    // Each frame is a plain 24-bit Windows bitmap with the 54-byte headers, rows bottom-up, and
+    // our reader sees the same pixels as Qt's.
     void frameFiles()
     {
         QFETCH(int, frame);
-        const QByteArray bmp = ReadResource(FrameResource(frame));
-        QCOMPARE(bmp.size(), 43254);
+        QFETCH(int, scale);
+        const int side = FramePixels * scale, size = 54 + side * side * 3; // rows need no padding
+        const QByteArray bmp = ReadResource(FrameResource(frame, scale));
+        QCOMPARE(bmp.size(), size);
         QCOMPARE(bmp.left(2), QByteArray("BM"));
-        QCOMPARE(U32(bmp, 2), 43254u); // file size
+        QCOMPARE(U32(bmp, 2), quint32(size)); // file size
         QCOMPARE(U32(bmp, 10), 54u); // pixels start after the two headers
         QCOMPARE(U32(bmp, 14), 40u); // information header
-        QCOMPARE(I32(bmp, 18), 120);
-        QCOMPARE(I32(bmp, 22), 120); // positive: bottom row first
+        QCOMPARE(I32(bmp, 18), side);
+        QCOMPARE(I32(bmp, 22), side); // positive: bottom row first
         QCOMPARE(U16(bmp, 28), quint16(24));
         QCOMPARE(U32(bmp, 30), 0u); // uncompressed
 
-        const QImage image(FrameResource(frame), "BMP");
-        QCOMPARE(image.size(), QSize(FramePixels, FramePixels));
+        const QImage image(FrameResource(frame, scale), "BMP");
+        QCOMPARE(image.size(), QSize(side, side));
         QVERIFY(!image.hasAlphaChannel());
+        QCOMPARE(ReadFrame(frame, scale), image.convertToFormat(QImage::Format_RGB32));
     }
 
-    // The icon: one 32 × 32 image, 8 bits per pixel, 256-colour palette, 1-bit mask.
+    void iconFile_data() { Scales(); }
+    // The icon: one image, 8 bits per pixel, 256-colour palette, 1-bit mask, 32 × 32 at 1× and
+    // 64 × 64 at 2×; our reader agrees with Qt's wherever the mask shows a pixel.
     void iconFile()
     {
-        const QByteArray ico = ReadResource(IconResource());
+        QFETCH(int, scale);
+        const int side = IconPixels * scale;
+        const QByteArray ico = ReadResource(IconResource(scale));
         QVERIFY(ico.size() > 22 + 40);
         QCOMPARE(U16(ico, 2), quint16(1)); // an icon
         QCOMPARE(U16(ico, 4), quint16(1)); // one image
-        QCOMPARE(quint8(ico[6]), quint8(32));
-        QCOMPARE(quint8(ico[7]), quint8(32));
+        QCOMPARE(quint8(ico[6]), quint8(side));
+        QCOMPARE(quint8(ico[7]), quint8(side));
         QCOMPARE(quint8(ico[8]), quint8(0)); // 0 means 256 colours
         QCOMPARE(U16(ico, 12), quint16(8));
         const int image = int(U32(ico, 18));
         QCOMPARE(U32(ico, 14), quint32(ico.size() - image));
-        QCOMPARE(I32(ico, image + 8), 64); // colour rows and mask rows
+        QCOMPARE(I32(ico, image + 4), side);
+        QCOMPARE(I32(ico, image + 8), 2 * side); // colour rows and mask rows
         QCOMPARE(U16(ico, image + 14), quint16(8));
-        const int palette = 256 * 4, pixels = 32 * 32, mask = 32 * 4;
+        const int palette = 256 * 4, pixels = side * side, mask = side * ((side + 31) / 32 * 4);
         QCOMPARE(ico.size() - image, 40 + palette + pixels + mask);
-    }
 
-    // The mask really cuts her out: corners transparent, her face opaque.
-    void iconMaskIsTransparentAroundHer()
-    {
-        QImageReader reader(IconResource(), "ICO");
-        const QImage icon = reader.read();
-        QVERIFY2(!icon.isNull(), qPrintable(reader.errorString()));
-        QCOMPARE(icon.size(), QSize(32, 32));
-        for (const QPoint corner : { QPoint(0, 0), QPoint(31, 0) })
+        QImageReader reader(IconResource(scale), "ICO");
+        const QImage qtIcon = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!qtIcon.isNull(), qPrintable(reader.errorString()));
+        const QImage icon = ReadIconImage(scale);
+        QCOMPARE(icon.size(), qtIcon.size());
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const QRgb a = icon.pixel(x, y), b = qtIcon.pixel(x, y);
+                QCOMPARE(qAlpha(a), qAlpha(b));
+                if (qAlpha(a) != 0)
+                    QCOMPARE(a, b);
+            }
+        // The mask really cuts her out: corners transparent, her face opaque.
+        for (const QPoint corner : { QPoint(0, 0), QPoint(side - 1, 0) })
             QCOMPARE(qAlpha(icon.pixel(corner)), 0);
-        QCOMPARE(qAlpha(icon.pixel(16, 16)), 255);
-        QVERIFY(!LoadIcon().isNull());
+        QCOMPARE(qAlpha(icon.pixel(side / 2, side / 2)), 255);
     }
 
+    void countCornerIsDarkEnoughForWhiteText_data() { Scales(); }
     // The count is written in white over the lowest 16 rows at the right: that corner must be
     // dark enough for white text in every frame (contrast at least 4.5 : 1).
     void countCornerIsDarkEnoughForWhiteText()
     {
-        const FrameSet frames = LoadFrames();
+        QFETCH(int, scale);
+        const FrameSet frames = LoadFrames(scale);
         for (int k = 0; k < FrameCount; ++k) {
             const QImage image = frames[std::size_t(k)].toImage();
             double sum = 0;
             int n = 0;
-            for (int y = FramePixels - 16; y < FramePixels; ++y)
-                for (int x = FramePixels / 2; x < FramePixels; ++x, ++n)
+            for (int y = (FramePixels - 16) * scale; y < FramePixels * scale; ++y)
+                for (int x = FramePixels / 2 * scale; x < FramePixels * scale; ++x, ++n)
                     sum += Luminance(image.pixel(x, y));
             const double contrast = 1.05 / (sum / n + 0.05);
             QVERIFY2(
@@ -125,33 +180,61 @@ private slots:
         }
     }
 
-    // Our own readers see the same pixels as Qt's image readers.
-    void readersAgreeWithQt()
-    {
-        for (int k = 0; k < FrameCount; ++k)
-            QCOMPARE(ReadFrame(k),
-                QImage(FrameResource(k), "BMP").convertToFormat(QImage::Format_RGB32));
-        const QImage icon = ReadIconImage();
-        const QImage qtIcon = QImage(IconResource(), "ICO").convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(icon.size(), qtIcon.size());
-        for (int y = 0; y < icon.height(); ++y)
-            for (int x = 0; x < icon.width(); ++x) {
-                const QRgb a = icon.pixel(x, y), b = qtIcon.pixel(x, y);
-                QCOMPARE(qAlpha(a), qAlpha(b));
-                if (qAlpha(a) != 0)
-                    QCOMPARE(a, b);
-            }
-    }
-
+    void framesDiffer_data() { Scales(); }
     // Seven different poses: no frame was generated twice or left blank.
     void framesDiffer()
     {
-        const FrameSet frames = LoadFrames();
+        QFETCH(int, scale);
+        const FrameSet frames = LoadFrames(scale);
         for (int a = 0; a < FrameCount; ++a) {
             QVERIFY(!frames[std::size_t(a)].isNull());
             for (int b = a + 1; b < FrameCount; ++b)
                 QVERIFY2(frames[std::size_t(a)].toImage() != frames[std::size_t(b)].toImage(),
                     qPrintable(QStringLiteral("frames %1 and %2").arg(a).arg(b)));
+        }
+    }
+
+    void framesForDisplay_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("sameAsStoredAt"); // 0: scaled from the 2x frames
+        QTest::newRow("1: the 1x files") << 1.0 << 120 << 1;
+        QTest::newRow("2: the 2x files") << 2.0 << 240 << 2;
+        QTest::newRow("1.25") << 1.25 << 150 << 0;
+        QTest::newRow("1.5") << 1.5 << 180 << 0;
+        QTest::newRow("1.33, pixels not a whole number") << 1.33 << 160 << 0;
+        QTest::newRow("3") << 3.0 << 360 << 0;
+    }
+    // The frames for a display come in its own pixels and still cover the 120-pixel box.
+    void framesForDisplay()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(int, pixels);
+        QFETCH(int, sameAsStoredAt);
+        const QPixmap frame = LoadFrames(ratio)[5];
+        QCOMPARE(frame.size(), QSize(pixels, pixels));
+        QCOMPARE(frame.deviceIndependentSize(), QSizeF(FramePixels, FramePixels));
+        if (sameAsStoredAt)
+            QCOMPARE(frame.toImage().convertToFormat(QImage::Format_RGB32),
+                ReadFrame(5, sameAsStoredAt));
+    }
+
+    // Each 2x frame is its 1x frame drawn finer: shrunk to 120 pixels it differs from that frame
+    // by a little antialiasing (about 0.5 of 255), from every other pose by far more (3 or more).
+    void framesAt2xShowTheSamePoses()
+    {
+        std::array<QImage, FrameCount> coarse;
+        for (int k = 0; k < FrameCount; ++k)
+            coarse[std::size_t(k)] = ReadFrame(k);
+        for (int k = 0; k < FrameCount; ++k) {
+            const QImage shrunk = Halved(ReadFrame(k, 2));
+            for (int j = 0; j < FrameCount; ++j) {
+                const double d = MeanDifference(shrunk, coarse[std::size_t(j)]);
+                QVERIFY2(j == k ? d < 1 : d > 2,
+                    qPrintable(
+                        QStringLiteral("2x frame %1 against frame %2: %3").arg(k).arg(j).arg(d)));
+            }
         }
     }
 };

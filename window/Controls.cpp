@@ -10,6 +10,7 @@
 PictureView::PictureView(QWidget* parent)
     : QWidget(parent)
 {
+    InstallAccessibleRole<PictureView, QAccessible::Graphic>();
     // It covers its whole box, so nothing under it needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -3,13 +3,30 @@
 
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 
+// Gives the widgets of class T a role for screen readers: to them a plain QWidget is an empty
+// filler (a child) or a client area (a window).
+template <class T, QAccessible::Role Role> void InstallAccessibleRole()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            auto* widget = qobject_cast<T*>(object);
+            return widget ? new QAccessibleWidget(widget, Role) : nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 // Image1: shows one loaded picture at its own size. Switching pictures shares the pixmap and
 // repaints; nothing is decoded, scaled or copied.
 class PictureView : public QWidget {
+    Q_OBJECT
+
 public:
     explicit PictureView(QWidget* parent);
 

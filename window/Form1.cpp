@@ -57,10 +57,11 @@ Form1::Form1(TimeSource clock, QWidget* parent)
     , Image1(new PictureView(this))
     , Label1(new CountLabel(this))
     , Command1(new QPushButton(this))
-    , Image2(LoadFrames())
+    , Image2(LoadFrames(devicePixelRatioF()))
     , Image2Changes(ChangedAreas(Image2))
     , clock(std::move(clock))
 {
+    InstallAccessibleRole<Form1, QAccessible::Window>();
     setWindowTitle(QStringLiteral("みょるぱベンチ"));
     setWindowIcon(LoadIcon());
     setFixedSize(ClientArea);
