@@ -39,6 +39,11 @@ count_left() {
 }
 
 start_program faketime -f "+0 x4" "$program"
+# A slow start (as with the sanitizers) may map the window well before its first paint.
+for _ in $(seq 50); do
+    import -window "$window" "$work/ready.png" && [ "$(which_frame "$work/ready.png")" = 0 ] && break
+    sleep 0.1
+done
 xdotool mousemove --window "$window" 60 132 click 1
 for i in $(seq 12); do
     import -window "$window" "$work/shot$i.png"

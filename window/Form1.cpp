@@ -107,7 +107,7 @@ void Form1::Command1Click()
         return;
     running = true;
     paintInterval = PaintInterval(screen());
-    lastPaint = {};
+    nextPaint = {};
     const RunEnd end = RunMeasurement(state, *this, clock);
     running = false;
     if (end == RunEnd::ViewGone) {
@@ -123,6 +123,22 @@ void Form1::SetButtonText(std::string_view text) { Command1->setText(FromUtf8(te
 void Form1::ShowFrame(int frame)
 {
     Q_ASSERT(frame >= 0 && frame < FrameCount);
+    if (running) {
+        // When a refresh has passed since the last paint, the screen gets what was shown at
+        // that moment: the frame since the last cue, not the one this cue brings. Frames are
+        // then seen for as long as each is shown; the new one would favour those that follow a
+        // long frame, and the rest pose would hardly be seen at all.
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextPaint) {
+            Present();
+            // Refreshes keep their own beat rather than starting again from this cue: when a
+            // cycle takes about as long as a refresh, restarting from each paint would find the
+            // same cue every time, and the picture would stand still.
+            nextPaint += paintInterval;
+            if (nextPaint <= now)
+                nextPaint = now + paintInterval;
+        }
+    }
     wantedFrame = frame;
     if (!running)
         Present();
@@ -130,11 +146,6 @@ void Form1::ShowFrame(int frame)
 
 bool Form1::ProcessPendingEvents()
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPaint >= paintInterval) {
-        lastPaint = now;
-        Present();
-    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return !closedDuringRun;
 }
