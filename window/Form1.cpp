@@ -4,6 +4,7 @@
 #include "Form1.h"
 
 #include "RunMeasurement.h"
+#include "WindowSystem.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace {
@@ -173,6 +175,19 @@ void Form1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void Form1::showEvent(QShowEvent* event)
+{
+    // The native window exists now and is mapped right after this: the window manager reads the
+    // hints then, and the window appears where it was placed.
+    if (!event->spontaneous() && !shownBefore && windowHandle()) {
+        shownBefore = true;
+        OfferMoveAndCloseOnly(*windowHandle());
+        CentreOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+// Over the screen's free area; not where the compositor places windows itself (Wayland).
 void Form1::CentreOnScreen()
 {
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
