@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QWindow>
 
 namespace {
 
@@ -187,14 +188,25 @@ void Form1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-// Over the screen's free area; not where the compositor places windows itself (Wayland).
+// Over the screen's free area, the frame too where the window manager tells its size; not where
+// the compositor places windows itself (Wayland).
 void Form1::CentreOnScreen()
 {
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
         return;
+    const QMargins frame = FrameExtentsBeforeMapping(*windowHandle());
+    // Some tell it only once they have framed the window: then it moves once, at once.
+    if (frame.isNull())
+        WhenFrameExtentsTold(*windowHandle(), [this](const QMargins& told) { CentreFrame(told); });
+    CentreFrame(frame);
+}
+
+void Form1::CentreFrame(const QMargins& frame)
+{
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    setGeometry(
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    const QRect outer = QStyle::alignedRect(
+        Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), screen->availableGeometry());
+    setGeometry(outer.marginsRemoved(frame));
 }

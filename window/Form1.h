@@ -48,6 +48,7 @@ private:
     // Hands what the run last asked for to Image1 and Label1, which repaint what changed.
     void Present();
     void CentreOnScreen();
+    void CentreFrame(const QMargins& frame);
 
     RunState state;
     const TimeSource clock;
