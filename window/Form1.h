@@ -9,6 +9,7 @@
 #include "RunState.h"
 #include "RunView.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -41,6 +42,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void InitialiseForm1();
@@ -60,6 +63,7 @@ private:
     std::chrono::steady_clock::time_point lastPaint {};
     int wantedFrame = 0;
     bool shownBefore = false;
+    QTimer sizeCheck;
     int shownFrame = 0;
     // The run sets the text in every iteration, and it changes once per eating cycle: it is
     // kept as given and converted for the label only when shown.
