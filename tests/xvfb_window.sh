@@ -7,6 +7,7 @@
 # Usage: xvfb_window.sh PROGRAM
 set -uo pipefail
 program=$1
+# shellcheck source=xvfb_common.sh
 source "$(dirname "$0")/xvfb_common.sh"
 
 start_program "$program"
@@ -18,7 +19,7 @@ actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 check "closable" sh -c "echo '$actions' | grep -q _NET_WM_ACTION_CLOSE"
 check "no minimise or maximise" sh -c "! echo '$actions' | grep -Eq 'MINIMIZE|MAXIMIZE'"
 
-eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "x=" $4} /Absolute upper-left Y/ {print "y=" $4} /Width/ {print "w=" $2} /Height/ {print "h=" $2}')"
+window_geometry
 # Centred across; down, the free area ends at the window manager's task bar.
 check "centred across the screen" test $((x + w / 2 - 512)) -ge -2 -a $((x + w / 2 - 512)) -le 2
 check "centred down the free area" test $((y + h / 2)) -ge 340 -a $((y + h / 2)) -le 390
