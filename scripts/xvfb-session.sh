@@ -18,9 +18,11 @@ trap xvfb_session_stop EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+# Waits of up to 20 s each: a busy machine starts these slowly.
+for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
+for _ in $(seq 400); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$work
 
@@ -31,15 +33,20 @@ echo "background: unset" >"$work/.fluxbox/overlay"
 HOME=$work LANG=C.UTF-8 "$wm_name" >"$work/wm.log" 2>&1 &
 wm=$!
 # Ready once it manages windows and has told the free area (fluxbox takes a second).
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window &&
-        xprop -root _NET_WORKAREA 2>/dev/null | grep -q = && break
+wm_ready=""
+for _ in $(seq 400); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window &&
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q =; then
+        wm_ready=yes
+        break
+    fi
     sleep 0.05
 done
+[ -n "$wm_ready" ] || { echo "$wm_name is not ready after 20 s:"; cat "$work/wm.log"; exit 1; }
 
-wait_for_window() { # wait_for_window: sets window to the program's, once it shows (5 s at most)
+wait_for_window() { # wait_for_window: sets window to the program's, once it shows (10 s at most)
     window=""
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         window=$(xdotool search --onlyvisible --name "みょるぱベンチ" 2>/dev/null | head -1)
         [ -n "$window" ] && return 0
         sleep 0.05
