@@ -23,20 +23,24 @@ start_program() { # start_program COMMAND...: sets app and window
     sleep 0.3 # let the window manager settle its frame
 }
 
-# shellcheck disable=SC2034 # code is for the tests
-ends_within() { # ends_within SECONDS: the program exits by then; sets code
+within() { # within SECONDS COMMAND...: the command succeeds by then, tried every 0.05 s
     local tries=$(($1 * 20))
     for _ in $(seq "$tries"); do
-        if ! kill -0 "$app" 2>/dev/null; then
-            wait "$app"
-            code=$?
-            app=""
-            return 0
-        fi
+        "${@:2}" && return 0
         sleep 0.05
     done
     return 1
 }
+
+# shellcheck disable=SC2034 # code is for the tests
+program_ended() { # program_ended: the program has exited; sets code
+    kill -0 "$app" 2>/dev/null && return 1
+    wait "$app"
+    code=$?
+    app=""
+}
+
+ends_within() { within "$1" program_ended; } # ends_within SECONDS: sets code
 
 finish() {
     echo "$failures failed"

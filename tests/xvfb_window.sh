@@ -27,15 +27,18 @@ check "movable and closable" sh -c "echo '$actions' | grep -q _NET_WM_ACTION_MOV
 check "not resizable, minimisable or maximisable" sh -c "! echo '$actions' | grep -Eq 'RESIZE|MINIMIZE|MAXIMIZE'"
 
 # The whole window, frame and title bar too, is centred on the free area (the task bar is not
-# part of it); the client area where the window manager does not tell its frame.
-window_geometry
-frame_extents
+# part of it); the client area where the window manager does not tell its frame. A window
+# manager that tells it only after framing the window sees the window move there once.
 read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed "s/.*= //; s/,//g")
+centred() {
+    window_geometry
+    frame_extents
+    local across=$((2 * (x - left) + w + left + right - 2 * ax - aw))
+    local down=$((2 * (y - top) + h + top + bottom - 2 * ay - ah))
+    [ "${across#-}" -le 1 ] && [ "${down#-}" -le 1 ]
+}
+check "centred on the free area" within 3 centred
 echo "client ${w}x${h}+${x}+${y}, frame extents $left $right $top $bottom, free area ${aw}x${ah}+${ax}+${ay}"
-off_centre_x=$((2 * (x - left) + w + left + right - 2 * ax - aw))
-off_centre_y=$((2 * (y - top) + h + top + bottom - 2 * ay - ah))
-check "centred across the free area" test "${off_centre_x#-}" -le 1
-check "centred down the free area" test "${off_centre_y#-}" -le 1
 
 # keeps_size COMMAND...: after the command the client area is 119 x 143 again, where it was.
 keeps_size() {
