@@ -56,7 +56,6 @@ int main(int argc, char* argv[])
     app.installEventFilter(&probe);
 #ifdef PROBE_FORM1
     Form1 window;
-    window.CentreOnScreen();
 #else
     QWidget window;
     window.resize(119, 143);

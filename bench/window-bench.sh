@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-5}
 bin=build/bench
 
+# shellcheck source=../scripts/xvfb-session.sh
 source scripts/xvfb-session.sh
 
 echo "== loop: null view beside the same steps inline"

@@ -42,7 +42,6 @@ int main(int argc, char** argv)
 
     // On the wall clock, as the program runs.
     Form1 form;
-    form.CentreOnScreen();
     form.show();
     if (!WaitForExposed(form)) {
         std::fprintf(stderr, "the window never showed\n");

@@ -5,9 +5,9 @@
 # Installs the Debian packages a purpose needs, when missing: build, test or run.
 set -euo pipefail
 
-build=(g++ cmake make pkg-config qt6-base-dev libgl-dev)
+build=(g++ cmake make pkg-config qt6-base-dev libgl-dev libxcb1-dev)
 run=(fonts-ipafont-gothic qt6-wayland)
-test=(xvfb xauth xdotool x11-utils icewm imagemagick desktop-file-utils appstream faketime tzdata strace)
+test=(xvfb xauth xdotool x11-utils icewm fluxbox wmctrl shellcheck imagemagick desktop-file-utils appstream faketime tzdata strace)
 test+=(reuse lintian dpkg-dev file) # licensing and the .deb
 test+=(python3 clang-format) # the loop benchmark's JSON, the format check
 test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi) # what a screen reader sees

@@ -2,12 +2,13 @@
 # SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 # SPDX-License-Identifier: MIT
 
-# Builds everything and runs every test; then builds again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test once more.
+# Checks the shell scripts, builds everything and runs every test; then builds again with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test once more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
+shellcheck scripts/*.sh tests/*.sh bench/*.sh
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release

@@ -8,6 +8,7 @@
 # Usage: xvfb_clicks.sh PROGRAM
 set -uo pipefail
 program=$1
+# shellcheck source=xvfb_common.sh
 source "$(dirname "$0")/xvfb_common.sh"
 for tool in faketime import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }

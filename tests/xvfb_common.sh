@@ -1,12 +1,14 @@
 # SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 # SPDX-License-Identifier: MIT
 
-# Sourced by the Xvfb tests: a private X server with icewm, and helpers to start the program
-# and check things.
-for tool in Xvfb icewm xdotool xprop xwininfo; do
+# shellcheck shell=bash
+# Sourced by the Xvfb tests: a private X server with a light window manager (XVFB_WM, icewm by
+# default), and helpers to start the program and check things.
+for tool in Xvfb "${XVFB_WM:-icewm}" xdotool xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
+# shellcheck source=../scripts/xvfb-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb-session.sh"
 
 failures=0
@@ -17,29 +19,28 @@ check() { # check DESCRIPTION COMMAND...
 start_program() { # start_program COMMAND...: sets app and window
     "$@" >"$work/app.log" 2>&1 &
     app=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name "みょるぱベンチ" 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.05
-    done
+    wait_for_window || { echo "FAIL: the window never appeared"; exit 1; }
     sleep 0.3 # let the window manager settle its frame
-    [ -n "$window" ] || { echo "FAIL: the window never appeared"; exit 1; }
 }
 
-ends_within() { # ends_within SECONDS: the program exits by then; sets code
+within() { # within SECONDS COMMAND...: the command succeeds by then, tried every 0.05 s
     local tries=$(($1 * 20))
     for _ in $(seq "$tries"); do
-        if ! kill -0 "$app" 2>/dev/null; then
-            wait "$app"
-            code=$?
-            app=""
-            return 0
-        fi
+        "${@:2}" && return 0
         sleep 0.05
     done
     return 1
 }
+
+# shellcheck disable=SC2034 # code is for the tests
+program_ended() { # program_ended: the program has exited; sets code
+    kill -0 "$app" 2>/dev/null && return 1
+    wait "$app"
+    code=$?
+    app=""
+}
+
+ends_within() { within "$1" program_ended; } # ends_within SECONDS: sets code
 
 finish() {
     echo "$failures failed"

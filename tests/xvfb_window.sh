@@ -2,32 +2,66 @@
 # SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 # SPDX-License-Identifier: MIT
 
-# What only a real X server and window manager show: the title, the fixed size, no minimise or
-# maximise, the centring, and that closing during a run ends the program at once with exit 0.
+# What only a real X server and window manager show: the title, the fixed size and the hints
+# that offer moving and closing only, that the window keeps its size when the window manager
+# resizes, maximises or fills the screen anyway, the centring, and that closing during a run
+# ends the program at once with exit 0. Runs under XVFB_WM (icewm by default).
 # Usage: xvfb_window.sh PROGRAM
 set -uo pipefail
 program=$1
+# shellcheck source=xvfb_common.sh
 source "$(dirname "$0")/xvfb_common.sh"
+command -v wmctrl >/dev/null || { echo "SKIP: wmctrl is missing"; exit 77; }
 
 start_program "$program"
+echo "under $wm_name"
 
 check "title" sh -c "xprop -id $window _NET_WM_NAME | grep -q '\"みょるぱベンチ\"'"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 check "fixed size 119 x 143" sh -c "echo '$hints' | grep -q 'minimum size: 119 by 143' && echo '$hints' | grep -q 'maximum size: 119 by 143'"
+# Functions move and close; decorations border, title and menu.
+motif=$(xprop -id "$window" _MOTIF_WM_HINTS)
+check "hints offer moving and closing only ($motif)" test "${motif#*= }" = "0x3, 0x24, 0x1a, 0x0, 0x0"
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
-check "closable" sh -c "echo '$actions' | grep -q _NET_WM_ACTION_CLOSE"
-check "no minimise or maximise" sh -c "! echo '$actions' | grep -Eq 'MINIMIZE|MAXIMIZE'"
+check "movable and closable" sh -c "echo '$actions' | grep -q _NET_WM_ACTION_MOVE && echo '$actions' | grep -q _NET_WM_ACTION_CLOSE"
+check "not resizable, minimisable or maximisable" sh -c "! echo '$actions' | grep -Eq 'RESIZE|MINIMIZE|MAXIMIZE'"
 
-eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "x=" $4} /Absolute upper-left Y/ {print "y=" $4} /Width/ {print "w=" $2} /Height/ {print "h=" $2}')"
-# Centred across; down, the free area ends at the window manager's task bar.
-check "centred across the screen" test $((x + w / 2 - 512)) -ge -2 -a $((x + w / 2 - 512)) -le 2
-check "centred down the free area" test $((y + h / 2)) -ge 340 -a $((y + h / 2)) -le 390
+# The whole window, frame and title bar too, is centred on the free area (the task bar is not
+# part of it); the client area where the window manager does not tell its frame. A window
+# manager that tells it only after framing the window sees the window move there once.
+read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed "s/.*= //; s/,//g")
+centred() {
+    window_geometry
+    frame_extents
+    local across=$((2 * (x - left) + w + left + right - 2 * ax - aw))
+    local down=$((2 * (y - top) + h + top + bottom - 2 * ay - ah))
+    [ "${across#-}" -le 1 ] && [ "${down#-}" -le 1 ]
+}
+check "centred on the free area" within 3 centred
+echo "client ${w}x${h}+${x}+${y}, frame extents $left $right $top $bottom, free area ${aw}x${ah}+${ax}+${ay}"
+
+# keeps_size COMMAND...: after the command the client area is 119 x 143 again, where it was.
+keeps_size() {
+    local was_x=$x was_y=$y
+    "$@"
+    sleep 0.5
+    for _ in $(seq 30); do
+        window_geometry
+        [ "$w $h $x $y" = "119 143 $was_x $was_y" ] && return 0
+        sleep 0.1
+    done
+    echo "  now ${w}x${h}+${x}+${y}, was at +${was_x}+${was_y}"
+    return 1
+}
+check "keeps its size when resized on request" keeps_size xdotool windowsize "$window" 300 300
+check "keeps its size when maximised" keeps_size wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+check "keeps its size when made full screen" keeps_size wmctrl -i -r "$window" -b add,fullscreen
 
 # START, then close through the window manager during the run.
 xdotool mousemove --window "$window" 60 132 click 1
 sleep 1.5
 check "a run is going" kill -0 "$app"
-xdotool windowactivate --sync "$window" key alt+F4
+wmctrl -i -c "$window"
 code=""
 check "closing during a run ends the program within a second" ends_within 1
 check "with exit code 0" test "$code" = 0

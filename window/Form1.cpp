@@ -4,14 +4,18 @@
 #include "Form1.h"
 
 #include "RunMeasurement.h"
+#include "WindowSystem.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
+#include <QWindow>
 
 namespace {
 
@@ -26,6 +30,10 @@ constexpr QRect Image1Box { Px(0), Px(0), Px(1800), Px(1800) };
 
 constexpr std::string_view ButtonReadyText = "START";
 constexpr std::string_view LabelReadyText = "いただきます";
+
+// Some window managers maximise, fill the screen or resize on request whatever the hints say;
+// the window then asks back for its own size.
+constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // "ＭＳ ゴシック" is rarely there outside Windows; IPAGothic has the same metrics and fits the
 // 17-pixel label, where taller CJK faces get clipped.
@@ -87,6 +95,15 @@ Form1::Form1(TimeSource clock, QWidget* parent)
     Command1->setGeometry(Command1Box);
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
+
+    // A moment later: a window manager that maximises or fills the screen tells the new state only
+    // after the new size, and once the state is declined it restores the old place itself.
+    sizeCheck.setSingleShot(true);
+    sizeCheck.setInterval(100);
+    connect(&sizeCheck, &QTimer::timeout, this, [this] {
+        if (size() != ClientArea && !(windowState() & Enlarged))
+            resize(ClientArea);
+    });
 
     InitialiseForm1();
 }
@@ -185,13 +202,51 @@ void Form1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void Form1::showEvent(QShowEvent* event)
+{
+    // The native window exists now and is mapped right after this: the window manager reads the
+    // hints then, and the window appears where it was placed.
+    if (!event->spontaneous() && !shownBefore && windowHandle()) {
+        shownBefore = true;
+        OfferMoveAndCloseOnly(*windowHandle());
+        CentreOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Enlarged))
+        setWindowState(windowState() & ~Enlarged);
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size() != ClientArea)
+        sizeCheck.start();
+}
+
+// Over the screen's free area, the frame too where the window manager tells its size; not where
+// the compositor places windows itself (Wayland).
 void Form1::CentreOnScreen()
 {
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
         return;
+    const QMargins frame = FrameExtentsBeforeMapping(*windowHandle());
+    // Some tell it only once they have framed the window: then it moves once, at once.
+    if (frame.isNull())
+        WhenFrameExtentsTold(*windowHandle(), [this](const QMargins& told) { CentreFrame(told); });
+    CentreFrame(frame);
+}
+
+void Form1::CentreFrame(const QMargins& frame)
+{
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    setGeometry(
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    const QRect outer = QStyle::alignedRect(
+        Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), screen->availableGeometry());
+    setGeometry(outer.marginsRemoved(frame));
 }

@@ -9,6 +9,7 @@
 #include "RunState.h"
 #include "RunView.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -31,10 +32,6 @@ public:
     const RunState& State() const { return state; }
     bool IsRunning() const { return running; }
 
-    // Placed over the screen's free area once, before it is first shown; not where the
-    // compositor places windows itself (Wayland).
-    void CentreOnScreen();
-
     // Declared bottom first: a later sibling is drawn over an earlier one.
     PictureView* const Image1;
     CountLabel* const Label1;
@@ -44,12 +41,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void InitialiseForm1();
     void Command1Click();
     // Hands what the run last asked for to Image1 and Label1, which repaint what changed.
     void Present();
+    void CentreOnScreen();
+    void CentreFrame(const QMargins& frame);
 
     RunState state;
     const TimeSource clock;
@@ -61,6 +63,8 @@ private:
     std::chrono::steady_clock::duration paintInterval {};
     std::chrono::steady_clock::time_point nextPaint {};
     int wantedFrame = 0;
+    bool shownBefore = false;
+    QTimer sizeCheck;
     int shownFrame = 0;
     // The run sets the text in every iteration, and it changes once per eating cycle: it is
     // kept as given and converted for the label only when shown.

@@ -13,7 +13,6 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.myorupa.MyorupaBench"));
 
     Form1 form;
-    form.CentreOnScreen();
     form.show();
     return app.exec();
 }
