@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -14,15 +15,27 @@
 
 namespace {
 
-// Queues a real click, as the window system would deliver it during a run.
-void PostClick(QWidget* widget)
+// Queues a real click, as the window system would deliver it during a run: of the mouse, or of
+// `key` where one is given.
+void PostClick(QWidget* widget, Qt::Key key = Qt::Key_unknown, Qt::KeyboardModifiers modifiers = {})
 {
+    if (key != Qt::Key_unknown) {
+        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+            QCoreApplication::postEvent(widget, new QKeyEvent(type, key, modifiers));
+        return;
+    }
     const QPointF at = QRectF(widget->rect()).center();
     for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
         QCoreApplication::postEvent(widget,
             new QMouseEvent(type, at, widget->mapToGlobal(at), Qt::LeftButton,
                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
     }
+}
+
+// Runs of one iteration each, as many as are started: a start reading, then the target second.
+TimeSource OneIterationRuns(std::shared_ptr<int> reads)
+{
+    return [reads] { return TimeText::From((*reads)++ % 2 == 0 ? "12:34:56" : "12:35:06"); };
 }
 
 }
@@ -220,15 +233,59 @@ private slots:
         }
     }
 
-    // Clicks that arrive during a run are ignored: one run, one result.
+    // Return and keypad Enter click the focused button, once per press: the presses the window
+    // system repeats while the key is held do not.
+    void enterClicks_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+    void enterClicks()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        const auto reads = std::make_shared<int>(0);
+        Form1 form(OneIterationRuns(reads));
+        form.show();
+        QSignalSpy clicked(form.Command1, &QPushButton::clicked);
+
+        QTest::keyClick(form.Command1, key, modifiers);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(*reads, 2);
+        QCOMPARE(form.Label1->text(), QStringLiteral("0杯食べた。"));
+
+        QTest::keyPress(form.Command1, key, modifiers);
+        QKeyEvent repeated(QEvent::KeyPress, key, modifiers, QString(), true);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendEvent(form.Command1, &repeated);
+        QTest::keyRelease(form.Command1, key, modifiers);
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(*reads, 4);
+    }
+
+    // Clicks that arrive during a run are ignored, whether of the mouse or the keyboard: one
+    // run, one result.
+    void clickDuringRunIgnored_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("mouse") << Qt::Key_unknown << Qt::KeyboardModifiers();
+        QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+        QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
     void clickDuringRunIgnored()
     {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
         Form1* self = nullptr;
         int clockReads = 0;
         const TimeSource clock = ScriptedRun(20000, [&](int i) {
             ++clockReads;
             if (i % 2000 == 100)
-                PostClick(self->Command1);
+                PostClick(self->Command1, key, modifiers);
         });
         Form1 form(clock);
         self = &form;

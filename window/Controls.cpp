@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -52,4 +53,15 @@ void CountLabel::changeEvent(QEvent* event)
         || event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
         cache = QPixmap();
     QLabel::changeEvent(event);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        click();
 }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 // Image1: shows one loaded picture at its own size. Switching pictures shares the pixmap and
@@ -36,4 +37,14 @@ protected:
 private:
     QPixmap cache;
     QString cachedText;
+};
+
+// Command1: Return and Enter click it too, as they do a focused button on most desktops; a key
+// held down clicks it once.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
