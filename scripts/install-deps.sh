@@ -4,7 +4,8 @@ set -euo pipefail
 
 build=(g++ cmake make pkg-config qt6-base-dev libgl-dev)
 run=(fonts-ipafont-gothic qt6-wayland)
-test=(xvfb xauth xdotool x11-utils icewm imagemagick desktop-file-utils appstream faketime tzdata strace)
+test=(xvfb xauth xdotool x11-utils icewm imagemagick desktop-file-utils appstream faketime tzdata strace
+    fonts-ipaexfont-gothic fonts-vlgothic fonts-takao-gothic fonts-noto-cjk)
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
