@@ -12,6 +12,7 @@ test+=(reuse lintian dpkg-dev file) # licensing and the .deb
 test+=(python3 clang-format) # the loop benchmark's JSON, the format check
 test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi) # what a screen reader sees
 test+=(librsvg2-bin fontconfig) # the pictures match their source
+test+=(fonts-ipaexfont-gothic fonts-vlgothic fonts-takao-gothic fonts-noto-cjk) # the label in each face
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;

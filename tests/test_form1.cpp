@@ -8,6 +8,7 @@
 #include <QBackingStore>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -19,9 +20,15 @@
 
 namespace {
 
-// Queues a real click, as the window system would deliver it during a run.
-void PostClick(QWidget* widget)
+// Queues a real click, as the window system would deliver it during a run: of the mouse, or of
+// `key` where one is given.
+void PostClick(QWidget* widget, Qt::Key key = Qt::Key_unknown, Qt::KeyboardModifiers modifiers = {})
 {
+    if (key != Qt::Key_unknown) {
+        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+            QCoreApplication::postEvent(widget, new QKeyEvent(type, key, modifiers));
+        return;
+    }
     const QPointF at = QRectF(widget->rect()).center();
     for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
         QCoreApplication::postEvent(widget,
@@ -58,7 +65,74 @@ int FrameShown(const Form1& form)
     return -1;
 }
 
+// The seen part of Label1, in window pixels: inside the window and above Command1.
+constexpr QRect Label1Seen { 0, 104, 119, 16 };
+
+// A text's ink, as the label's font is fitted by it: where white drawn over black reaches a
+// quarter in some channel.
+QRect InkOf(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qMax(qMax(qRed(pixel), qGreen(pixel)), qBlue(pixel)) >= 64)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
 }
+
+// What `widget` paints over black.
+QImage Painted(QWidget& widget)
+{
+    const qreal scale = widget.devicePixelRatioF();
+    QImage image(widget.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::black);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// Room all round a label, in pixels, for ink outside it.
+constexpr int Room = 24;
+
+// What `label` paints with `text` and `fit`, none of it cut: a copy with its settings but Room
+// pixels larger all round, over black. Its top left lies at Room, Room.
+QImage PaintedWhole(const CountLabel& label, const QString& text, const TextFit& fit)
+{
+    CountLabel copy;
+    copy.setGeometry(QRect(QPoint(0, 0), label.size() + QSize(2 * Room, 2 * Room)));
+    copy.setContentsMargins(label.contentsMargins() + QMargins(Room, Room, Room, Room));
+    copy.setAlignment(label.alignment());
+    copy.setPalette(label.palette());
+    copy.SetFit(fit);
+    copy.setText(text);
+    return Painted(copy);
+}
+
+// Every text the label shows, as far as their ink goes: counts up to five digits, results below
+// 20000.
+QStringList Label1Texts()
+{
+    QStringList texts { QStringLiteral("いただきます") };
+    for (char digit = '0'; digit <= '9'; ++digit)
+        texts << QString(5, QLatin1Char(digit))
+              << QLatin1Char('1') + QString(4, QLatin1Char(digit)) + QStringLiteral("杯食べた。");
+    return texts;
+}
+
+using LabelChange = std::function<void(QLabel&)>;
+
+// Runs of one iteration each, as many as are started: a start reading, then the target second.
+TimeSource OneIterationRuns(std::shared_ptr<int> reads)
+{
+    return [reads] { return TimeText::From((*reads)++ % 2 == 0 ? "12:34:56" : "12:35:06"); };
+}
+
+}
+
+Q_DECLARE_METATYPE(LabelChange)
 
 class TestForm1 : public QObject {
     Q_OBJECT
@@ -147,7 +221,8 @@ private slots:
         QCOMPARE(a->role(), role);
     }
 
-    // White, right-aligned, 12 pt bold, in a Japanese Gothic face that fits the label.
+    // White, right-aligned, bold, in the Japanese Gothic face at hand; 12 pt unless the ink of
+    // that face's texts cannot fit the seen part of the label at any place, but never below 10.
     void labelLook()
     {
         Form1 form;
@@ -156,11 +231,121 @@ private slots:
         QCOMPARE(form.Label1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
         const QFontInfo info(form.Label1->font());
         QVERIFY(info.bold());
-        QCOMPARE(info.pointSize(), 12);
-        QVERIFY2(QStringList({ "MS Gothic", "ＭＳ ゴシック", "IPAGothic", "IPAゴシック" })
-                     .contains(info.family()),
-            qPrintable(info.family()));
-        QVERIFY(QFontMetrics(form.Label1->font()).height() <= form.Label1->height());
+        const QString family = qEnvironmentVariable("EXPECT_LABEL_FAMILY");
+        if (family.isEmpty()) {
+            QVERIFY2(QStringList({ "MS Gothic", "ＭＳ ゴシック", "IPAGothic", "IPAゴシック" })
+                         .contains(info.family()),
+                qPrintable(info.family()));
+        } else {
+            QCOMPARE(info.family(), family);
+        }
+        QVERIFY2(info.pointSize() >= 10 && info.pointSize() <= 12,
+            qPrintable(QString::number(info.pointSize())));
+        if (info.pointSize() == 12)
+            return;
+        QFont larger = form.Label1->font();
+        larger.setPointSize(info.pointSize() + 1);
+        QRect ink;
+        for (const QString& text : Label1Texts())
+            ink |= InkOf(
+                PaintedWhole(*form.Label1, text, { larger, QFontMetrics(larger).ascent() }));
+        const qreal scale = form.devicePixelRatioF();
+        QVERIFY2(
+            ink.width() > Label1Seen.width() * scale || ink.height() > Label1Seen.height() * scale,
+            qPrintable(QStringLiteral("%1 × %2").arg(ink.width()).arg(ink.height())));
+    }
+
+    // All the ink of every text the label shows lies in its seen part: none of it is cut by the
+    // window's edge or hidden by the button. What the window shows there is that ink.
+    void labelInkSeen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ready") << QStringLiteral("いただきます");
+        QTest::newRow("five-digit count") << QStringLiteral("12345");
+        QTest::newRow("count ending in 4, which juts out in some bold faces")
+            << QStringLiteral("10004");
+        QTest::newRow("five-digit result") << QStringLiteral("12345杯食べた。");
+    }
+    void labelInkSeen()
+    {
+        QFETCH(QString, text);
+        Form1 form;
+        QPixmap black(form.Image1->size() * form.devicePixelRatioF());
+        black.setDevicePixelRatio(form.devicePixelRatioF());
+        black.fill(Qt::black);
+        form.SetCountText(text.toStdString());
+        form.Image1->SetPicture(black);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        const qreal scale = form.devicePixelRatioF();
+        const QImage whole = PaintedWhole(*form.Label1, text, *form.Label1->Fit());
+        // In the window's device pixels.
+        const QPoint label = form.Label1->pos() * scale;
+        const QRect ink = InkOf(whole).translated(label - QPoint(Room, Room) * scale);
+        const QRect seen(Label1Seen.topLeft() * scale, Label1Seen.size() * scale);
+        QVERIFY2(seen.contains(ink),
+            qPrintable(QStringLiteral("ink %1,%2 to %3,%4")
+                           .arg(ink.left())
+                           .arg(ink.top())
+                           .arg(ink.right())
+                           .arg(ink.bottom())));
+
+        QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(seen);
+        QImage painted = whole.copy(seen.translated(QPoint(Room, Room) * scale - label));
+        shown.setDevicePixelRatio(1);
+        painted.setDevicePixelRatio(1);
+        QCOMPARE(shown, painted);
+    }
+
+    // Fitted, the label is laid out across as a QLabel is, after any change of the settings
+    // that place plain text: a change moves the text where it moves a QLabel's.
+    void labelPlacedAsQLabel_data()
+    {
+        QTest::addColumn<LabelChange>("change");
+        QTest::addColumn<int>("down"); // where QLabel moves the text down too
+        QTest::newRow("aligned left")
+            << LabelChange([](QLabel& l) { l.setAlignment(Qt::AlignLeft | Qt::AlignTop); }) << 0;
+        QTest::newRow("centred") << LabelChange([](QLabel& l) {
+            l.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        }) << 0;
+        QTest::newRow("margin") << LabelChange([](QLabel& l) { l.setMargin(4); }) << 0;
+        QTest::newRow("contents margins")
+            << LabelChange([](QLabel& l) { l.setContentsMargins(3, 0, 7, 0); }) << 0;
+        QTest::newRow("indent") << LabelChange([](QLabel& l) { l.setIndent(9); }) << 9;
+        QTest::newRow("right to left")
+            << LabelChange([](QLabel& l) { l.setLayoutDirection(Qt::RightToLeft); }) << 0;
+        QTest::newRow("disabled") << LabelChange([](QLabel& l) { l.setEnabled(false); }) << 0;
+        QTest::newRow("new text") << LabelChange([](QLabel& l) {
+            l.setText(QStringLiteral("いただきます"));
+        }) << 0;
+    }
+    void labelPlacedAsQLabel()
+    {
+        QFETCH(LabelChange, change);
+        QFETCH(int, down);
+        QFont font;
+        font.setPointSize(12);
+        QLabel reference;
+        CountLabel label;
+        for (QLabel* l : { &reference, static_cast<QLabel*>(&label) }) {
+            l->resize(200, 40);
+            l->setFont(font);
+            l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            QPalette palette = l->palette();
+            palette.setColor(QPalette::WindowText, Qt::white);
+            l->setPalette(palette);
+            l->setText(QStringLiteral("12345杯食べた。"));
+        }
+        label.SetFit({ font, QFontMetrics(font).ascent() + down });
+        const QImage labelBefore = Painted(label);
+        const QImage referenceBefore = Painted(reference);
+        change(reference);
+        change(label);
+        const QImage labelAfter = Painted(label);
+        QVERIFY(!InkOf(labelAfter).isNull());
+        QCOMPARE(labelAfter, Painted(reference));
+        QCOMPARE(labelAfter == labelBefore, Painted(reference) == referenceBefore);
     }
 
     // Ready → Running → Done → Running → Done by real mouse and keyboard clicks.
@@ -235,7 +420,7 @@ private slots:
                 white += qMin(qMin(qRed(shot.pixel(x, y)), qGreen(shot.pixel(x, y))),
                              qBlue(shot.pixel(x, y)))
                     > 230;
-        QVERIFY2(white > 150 * scale * scale, qPrintable(QString::number(white)));
+        QVERIFY2(white > 60 * scale * scale, qPrintable(QString::number(white)));
     }
 
     // Frame changes repaint only where the pictures differ: what reaches the screen after every
@@ -329,15 +514,59 @@ private slots:
         }
     }
 
-    // Clicks that arrive during a run are ignored: one run, one result.
+    // Return and keypad Enter click the focused button, once per press: the presses the window
+    // system repeats while the key is held do not.
+    void enterClicks_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+    void enterClicks()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        const auto reads = std::make_shared<int>(0);
+        Form1 form(OneIterationRuns(reads));
+        form.show();
+        QSignalSpy clicked(form.Command1, &QPushButton::clicked);
+
+        QTest::keyClick(form.Command1, key, modifiers);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(*reads, 2);
+        QCOMPARE(form.Label1->text(), QStringLiteral("0杯食べた。"));
+
+        QTest::keyPress(form.Command1, key, modifiers);
+        QKeyEvent repeated(QEvent::KeyPress, key, modifiers, QString(), true);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendEvent(form.Command1, &repeated);
+        QTest::keyRelease(form.Command1, key, modifiers);
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(*reads, 4);
+    }
+
+    // Clicks that arrive during a run are ignored, whether of the mouse or the keyboard: one
+    // run, one result.
+    void clickDuringRunIgnored_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("mouse") << Qt::Key_unknown << Qt::KeyboardModifiers();
+        QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+        QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
     void clickDuringRunIgnored()
     {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
         Form1* self = nullptr;
         int clockReads = 0;
         const TimeSource clock = ScriptedRun(20000, [&](int i) {
             ++clockReads;
             if (i % 2000 == 100)
-                PostClick(self->Command1);
+                PostClick(self->Command1, key, modifiers);
         });
         Form1 form(clock);
         self = &form;

@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT
 
 # Real clicks on the real program, its clock sped up fourfold by faketime so that a run lasts
-# about 2.5 s: fifty clicks during a run leave one run and one result and the program alive,
-# and Space on the focused button starts the next run.
+# about 2.5 s: fifty clicks during a run leave one run and one result and the program alive;
+# Return and keypad Enter on the focused button start a run, once for a key held down, and so
+# does Space.
 # Usage: xvfb_clicks.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -57,6 +58,24 @@ check "the clicks during the run started no second run" test -z "$second"
 check "the button offers a new run" test "$(button)" = "$done_state" -a "$done_state" != "$ready"
 check "one result, counted over the whole run" test "$(count_left)" -lt 30
 check "the program is alive" kill -0 "$app"
+
+for key in Return KP_Enter; do
+    xdotool windowactivate --sync "$window" key "$key"
+    check "$key on the focused button starts a run" wait_for_button = "$running"
+    check "the $key run ends" wait_for_button != "$running"
+done
+
+# Held down, the key repeats; the repeats arrive during the run and after it.
+xdotool windowactivate --sync "$window" keydown Return
+check "Return held down starts a run" wait_for_button = "$running"
+check "that run ends" wait_for_button != "$running"
+second=""
+for _ in $(seq 10); do
+    [ "$(button)" = "$running" ] && second=yes
+    sleep 0.1
+done
+xdotool keyup Return
+check "the key held down started one run" test -z "$second"
 
 xdotool windowactivate --sync "$window" key space
 check "Space on the focused button starts a run" wait_for_button = "$running"

@@ -4,9 +4,15 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QStringList>
 #include <QWidget>
+
+#include <initializer_list>
+#include <optional>
 
 // Gives the widgets of class T a role for screen readers: to them a plain QWidget is an empty
 // filler (a child) or a client area (a window).
@@ -42,18 +48,43 @@ private:
     QPixmap shown;
 };
 
-// Label1: a QLabel that paints its text from a cached picture. The picture under it is
-// repainted with every frame change, eight times per eating cycle, while its text changes once;
-// laying out and drawing the text each time was the largest cost of those repaints.
+// Where and how large a label draws its text: in pixels, the baseline below the top of the
+// contents, and the move across from where the alignment puts it.
+struct TextFit {
+    QFont Font;
+    int Baseline = 0;
+    int Shift = 0;
+};
+
+// Label1: a QLabel that, once fitted, draws its text on one line at the fitted place, whatever
+// its vertical alignment; across it is laid out as QLabel lays out plain text, then moved.
 class CountLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    void SetFit(const TextFit& fit);
+    const std::optional<TextFit>& Fit() const { return fit; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    QPixmap cache;
-    QString cachedText;
+    std::optional<TextFit> fit;
 };
+
+// Command1: Return and Enter click it too, as they do a focused button on most desktops; a key
+// held down clicks it once.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The first of `pointSizes` at which the ink of all `texts`, aligned across `area` as `alignment`
+// says and drawn at `scale` device pixels to the pixel, fits inside `area`: placed midway
+// between its top and bottom and, where it juts out at a side, moved in. The last size if none
+// fits. The texts are drawn as the label draws them, so the ink measured is the ink shown.
+TextFit FitText(QFont font, std::initializer_list<int> pointSizes, const QStringList& texts,
+    QSize area, Qt::Alignment alignment, qreal scale);

@@ -35,8 +35,13 @@ constexpr std::string_view LabelReadyText = "いただきます";
 // the window then asks back for its own size.
 constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// "ＭＳ ゴシック" is rarely there outside Windows; IPAGothic has the same metrics and fits the
-// 17-pixel label, where taller CJK faces get clipped.
+// Label1's last two columns lie outside the window and its last row under Command1; its text
+// keeps to the part that is seen. In pixels, so it scales with the display.
+constexpr QMargins Label1Hidden { 0, 0, Label1Box.right() + 1 - ClientArea.width(),
+    Label1Box.bottom() + 1 - Command1Box.top() };
+
+// "ＭＳ ゴシック" is rarely there outside Windows; IPAGothic has the same metrics. Whichever face
+// is found, the label's text is fitted to it.
 const QStringList LabelFamilies { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
     QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"), QStringLiteral("IPAexGothic"),
     QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic"), QStringLiteral("Noto Sans CJK JP"),
@@ -56,6 +61,19 @@ QString FromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// The texts the label shows, as far as their ink goes: the ready text, and for every digit the
+// count of five and the result below 20000 written with it, so that the widest and every last
+// digit are there (a machine of today scores some thousands).
+QStringList Label1Texts()
+{
+    QStringList texts { FromUtf8(LabelReadyText) };
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        texts << QString(5, QLatin1Char(digit))
+              << QLatin1Char('1') + QString(4, QLatin1Char(digit)) + FromUtf8(ResultSuffix);
+    }
+    return texts;
+}
+
 }
 
 Form1::Form1(TimeSource clock, QWidget* parent)
@@ -64,7 +82,7 @@ Form1::Form1(TimeSource clock, QWidget* parent)
             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , Image1(new PictureView(this))
     , Label1(new CountLabel(this))
-    , Command1(new QPushButton(this))
+    , Command1(new CommandButton(this))
     , Image2(LoadFrames(devicePixelRatioF()))
     , Image2Changes(ChangedAreas(Image2))
     , clock(std::move(clock))
@@ -81,12 +99,14 @@ Form1::Form1(TimeSource clock, QWidget* parent)
 
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Label1Box);
+    Label1->setContentsMargins(Label1Hidden);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // 12 point where the face allows; chosen once, for the whole life of the window.
     QFont font;
     font.setFamilies(LabelFamilies);
-    font.setPointSize(12);
     font.setBold(true);
-    Label1->setFont(font);
+    Label1->SetFit(FitText(font, { 12, 11, 10 }, Label1Texts(), Label1->contentsRect().size(),
+        Label1->alignment(), devicePixelRatioF()));
     QPalette palette = Label1->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     Label1->setPalette(palette);
