@@ -45,14 +45,14 @@ QImage Screen(QWidget& window)
     return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-// Counts the paints a widget gets.
+// Counts the times a window repaints what has changed in it.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    explicit PaintCounter(QWidget* window) { window->installEventFilter(this); }
     int Paints = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
-        Paints += event->type() == QEvent::Paint;
+        Paints += event->type() == QEvent::UpdateRequest;
         return false;
     }
 };
@@ -453,18 +453,15 @@ private slots:
         Form1 form(ScriptedRun(100 * 13500));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const PaintCounter picture(form.Image1), label(form.Label1);
+        const PaintCounter window(&form);
         QElapsedTimer timer;
         timer.start();
         QTest::mouseClick(form.Command1, Qt::LeftButton);
         const double refreshes = double(timer.nsecsElapsed()) * form.screen()->refreshRate() / 1e9;
-        // Beside the refreshes: the first one at the run's start, and (for the label, which
-        // reaches under the button) the button's press, release and new text.
-        const auto message = [&](int paints) {
-            return QStringLiteral("%1 paints in %2 refreshes").arg(paints).arg(refreshes);
-        };
-        QVERIFY2(picture.Paints <= refreshes + 1, qPrintable(message(picture.Paints)));
-        QVERIFY2(label.Paints <= refreshes + 4, qPrintable(message(label.Paints)));
+        // Beside one paint per refresh: the button's press and release, and the end's.
+        QVERIFY2(window.Paints <= refreshes + 4,
+            qPrintable(
+                QStringLiteral("%1 paints in %2 refreshes").arg(window.Paints).arg(refreshes)));
 
         QCOMPARE(form.Label1->text(), QStringLiteral("100杯食べた。"));
         QCOMPARE(FrameShown(form), 1); // the cycle's last cue
