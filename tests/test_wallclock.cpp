@@ -58,7 +58,7 @@ private slots:
             = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         QCOMPARE(Text(first), start);
         QCOMPARE(Text(last), end);
-        // About ten seconds; the sped-up clock magnifies any hold-up twentyfold.
+        // About ten seconds; the sped-up clock magnifies any hold-up tenfold.
         QVERIFY2(seconds > 8.0 && seconds < 12.0, qPrintable(QString::number(seconds)));
         QCOMPARE(view.Button, std::string("RETRY?"));
         QVERIFY(view.Count.ends_with("杯食べた。"));
