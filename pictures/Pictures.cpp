@@ -22,19 +22,6 @@ QString ScaleSuffix(int scale)
     return scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
 }
 
-quint32 U32(const QByteArray& d, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(d.constData() + at);
-}
-quint16 U16(const QByteArray& d, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(d.constData() + at);
-}
-qint32 I32(const QByteArray& d, qsizetype at)
-{
-    return qFromLittleEndian<qint32>(d.constData() + at);
-}
-
 // An uncompressed 24-bit Windows bitmap, rows bottom-up.
 QImage ReadBitmap(const QByteArray& bmp)
 {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QtEndian>
 
 #include "FrameSchedule.h"
 
@@ -21,6 +22,17 @@ inline constexpr std::array PictureScales { 1, 2 };
 
 // The pictures' scale for a display of this device pixel ratio.
 constexpr int PictureScale(qreal devicePixelRatio) { return devicePixelRatio > 1 ? 2 : 1; }
+
+// The little-endian fields of a stored picture at byte `at`; 0 where one would reach past the end.
+template <typename T> T StoredField(const QByteArray& data, qsizetype at)
+{
+    return at >= 0 && at + qsizetype(sizeof(T)) <= data.size()
+        ? qFromLittleEndian<T>(data.constData() + at)
+        : T(0);
+}
+inline quint32 U32(const QByteArray& data, qsizetype at) { return StoredField<quint32>(data, at); }
+inline quint16 U16(const QByteArray& data, qsizetype at) { return StoredField<quint16>(data, at); }
+inline qint32 I32(const QByteArray& data, qsizetype at) { return StoredField<qint32>(data, at); }
 
 // Built into the executable; names of the resources.
 QString FrameResource(int frame, int scale = 1);

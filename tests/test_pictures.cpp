@@ -20,19 +20,6 @@ QByteArray ReadResource(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-quint32 U32(const QByteArray& data, int at)
-{
-    return qFromLittleEndian<quint32>(data.constData() + at);
-}
-quint16 U16(const QByteArray& data, int at)
-{
-    return qFromLittleEndian<quint16>(data.constData() + at);
-}
-qint32 I32(const QByteArray& data, int at)
-{
-    return qFromLittleEndian<qint32>(data.constData() + at);
-}
-
 // Relative luminance of an sRGB colour, as the contrast formula wants it.
 double Luminance(QRgb c)
 {
