@@ -111,17 +111,6 @@ QImage PaintedWhole(const CountLabel& label, const QString& text, const TextFit&
     return Painted(copy);
 }
 
-// Every text the label shows, as far as their ink goes: counts up to five digits, results below
-// 20000.
-QStringList Label1Texts()
-{
-    QStringList texts { QStringLiteral("いただきます") };
-    for (char digit = '0'; digit <= '9'; ++digit)
-        texts << QString(5, QLatin1Char(digit))
-              << QLatin1Char('1') + QString(4, QLatin1Char(digit)) + QStringLiteral("杯食べた。");
-    return texts;
-}
-
 using LabelChange = std::function<void(QLabel&)>;
 
 // Runs of one iteration each, as many as are started: a start reading, then the target second.
@@ -245,14 +234,18 @@ private slots:
             return;
         QFont larger = form.Label1->font();
         larger.setPointSize(info.pointSize() + 1);
+        // Too tall all on one baseline, or one text too wide.
         QRect ink;
-        for (const QString& text : Label1Texts())
-            ink |= InkOf(
+        int widest = 0;
+        for (const QString& text : Label1Texts(larger)) {
+            const QRect one = InkOf(
                 PaintedWhole(*form.Label1, text, { larger, QFontMetrics(larger).ascent() }));
+            ink |= one;
+            widest = qMax(widest, one.width());
+        }
         const qreal scale = form.devicePixelRatioF();
-        QVERIFY2(
-            ink.width() > Label1Seen.width() * scale || ink.height() > Label1Seen.height() * scale,
-            qPrintable(QStringLiteral("%1 × %2").arg(ink.width()).arg(ink.height())));
+        QVERIFY2(widest > Label1Seen.width() * scale || ink.height() > Label1Seen.height() * scale,
+            qPrintable(QStringLiteral("%1 wide, %2 high").arg(widest).arg(ink.height())));
     }
 
     // All the ink of every text the label shows lies in its seen part: none of it is cut by the
@@ -265,6 +258,8 @@ private slots:
         QTest::newRow("count ending in 4, which juts out in some bold faces")
             << QStringLiteral("10004");
         QTest::newRow("five-digit result") << QStringLiteral("12345杯食べた。");
+        QTest::newRow("five-digit result of wide digits, as this machine scores")
+            << QStringLiteral("28888杯食べた。");
     }
     void labelInkSeen()
     {

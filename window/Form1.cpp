@@ -61,19 +61,23 @@ QString FromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The texts the label shows, as far as their ink goes: the ready text, and for every digit the
-// count of five and the result below 20000 written with it, so that the widest and every last
-// digit are there (a machine of today scores some thousands).
-QStringList Label1Texts()
-{
-    QStringList texts { FromUtf8(LabelReadyText) };
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        texts << QString(5, QLatin1Char(digit))
-              << QLatin1Char('1') + QString(4, QLatin1Char(digit)) + FromUtf8(ResultSuffix);
-    }
-    return texts;
 }
 
+QStringList Label1Texts(const QFont& font)
+{
+    // Digits may differ in width: the others are written with the widest.
+    const QFontMetrics metrics(font);
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    const QString four(4, widest);
+    QStringList texts { FromUtf8(LabelReadyText) };
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        const QChar d(digit);
+        texts << d + four << four + d << d + four + FromUtf8(ResultSuffix);
+    }
+    return texts;
 }
 
 Form1::Form1(TimeSource clock, QWidget* parent)
@@ -105,7 +109,7 @@ Form1::Form1(TimeSource clock, QWidget* parent)
     QFont font;
     font.setFamilies(LabelFamilies);
     font.setBold(true);
-    Label1->SetFit(FitText(font, { 12, 11, 10 }, Label1Texts(), Label1->contentsRect().size(),
+    Label1->SetFit(FitText(font, { 12, 11, 10 }, Label1Texts(font), Label1->contentsRect().size(),
         Label1->alignment(), devicePixelRatioF()));
     QPalette palette = Label1->palette();
     palette.setColor(QPalette::WindowText, Qt::white);

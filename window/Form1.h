@@ -17,6 +17,10 @@
 
 class QPushButton;
 
+// The texts Label1 shows, as far as their ink goes in `font`: the ready text, and for every digit
+// a count and a result of five digits that begin with it, and a count that ends with it.
+QStringList Label1Texts(const QFont& font);
+
 // The program's only window: the girl, the count over the bottom of her picture, the button.
 class Form1 : public QWidget, public RunView {
     Q_OBJECT
