@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 # Runs the benchmarks that need a display under their own Xvfb with icewm, and the loop
-# benchmark, and counts the loop's system calls. Needs a build (scripts/test.sh).
+# benchmark, and counts the loop's system calls. Needs a build (scripts/test.sh). The zone
+# the clock is read in is the caller's: TZ=Asia/Tokyo bench/window-bench.sh, say.
 # Usage: bench/window-bench.sh [RUNS]   (each run of a loop benchmark takes ten seconds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,10 @@ echo "== loop: null view beside the same steps inline"
 "$bin/myorupa-loopbench" --runs "$runs"
 echo "== window: Form1 on xcb beside the null view"
 "$bin/myorupa-windowbench" --runs "$runs" 2>/dev/null
+echo "== window: the same with Qt's shared-memory backing store (QT_XCB_NO_MITSHM=0)"
+QT_XCB_NO_MITSHM=0 "$bin/myorupa-windowbench" --runs "$runs" 2>/dev/null
+echo "== window: the same offscreen, with no display server"
+QT_QPA_PLATFORM=offscreen "$bin/myorupa-windowbench" --runs "$runs" 2>/dev/null
 echo "== start-up"
 "$bin/myorupa-startupbench" "$bin/myorupa-startup-probe" "$bin/myorupa-startup-button" \
     "$bin/myorupa-startup-minimal" 15 2>/dev/null

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
             worst };
     };
 
-    std::vector<double> windowRates, nullRates;
+    std::vector<double> windowRates, nullRates, pairedRatios;
     std::int64_t total = 0;
     double worstGap = 0;
     for (int i = 1; i <= runs; ++i) {
@@ -80,6 +80,8 @@ int main(int argc, char** argv)
         const Sample n = MeasureNullRun();
         windowRates.push_back(w.Run.Rate());
         nullRates.push_back(n.Rate());
+        // Each pair runs back to back, so its ratio is less moved by the machine's own drift.
+        pairedRatios.push_back(w.Run.Rate() / n.Rate());
         total += w.Run.Iterations;
         worstGap = std::max(worstGap, w.WorstGapMs);
         std::printf(
@@ -89,15 +91,31 @@ int main(int argc, char** argv)
             w.WorstGapMs, (long long)n.Score, n.Rate());
         std::fflush(stdout);
     }
+    // What one frame change costs once it is painted, sent to the display with the label over
+    // it; and what handling the events costs at a cue that paints nothing, as most do in a run.
+    constexpr int Changes = 2000, Cues = 200000;
+    auto start = Monotonic::now();
+    for (int i = 0; i < Changes; ++i) {
+        form.ShowFrame(i % 2 ? 3 : 5);
+        QCoreApplication::processEvents();
+    }
+    const double paintedUs = SecondsSince(start) * 1e6 / Changes;
+    start = Monotonic::now();
+    for (int i = 0; i < Cues; ++i)
+        form.ProcessPendingEvents();
+    const double cueUs = SecondsSince(start) * 1e6 / Cues;
+    std::printf("painted frame change: %.1f us; events at a cue that paints nothing: %.2f us\n",
+        paintedUs, cueUs);
+
     const double windowMedian = Median(windowRates);
     const double nullMedian = Median(nullRates);
     std::printf("null view: median iterations_per_second=%.0f cv_percent=%.2f\n", nullMedian,
         CvPercent(nullRates));
     std::printf("worst gap between event handling: %.2f ms\n", worstGap);
     std::printf("iterations_per_second_median=%.0f cv_percent=%.2f iterations_total=%lld "
-                "worst_event_gap_ms=%.2f"
-                " window_vs_null=%.3f\n",
-        windowMedian, CvPercent(windowRates), (long long)total, worstGap,
-        windowMedian / nullMedian);
+                "worst_event_gap_ms=%.2f window_vs_null=%.3f window_vs_null_paired=%.3f"
+                " frame_change_painted_us=%.1f cue_events_us=%.2f platform=%s\n",
+        windowMedian, CvPercent(windowRates), (long long)total, worstGap, windowMedian / nullMedian,
+        Median(pairedRatios), paintedUs, cueUs, qPrintable(QGuiApplication::platformName()));
     return 0;
 }
