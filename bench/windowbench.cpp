@@ -76,8 +76,13 @@ int main(int argc, char** argv)
     std::int64_t total = 0;
     double worstGap = 0;
     for (int i = 1; i <= runs; ++i) {
+        // Taking turns at going first, so that neither gains from what the machine does next.
+        Sample n {};
+        if (i % 2 == 0)
+            n = MeasureNullRun();
         const WindowSample w = measureWindow();
-        const Sample n = MeasureNullRun();
+        if (i % 2 == 1)
+            n = MeasureNullRun();
         windowRates.push_back(w.Run.Rate());
         nullRates.push_back(n.Rate());
         // Each pair runs back to back, so its ratio is less moved by the machine's own drift.
