@@ -536,6 +536,22 @@ private slots:
         QTest::keyRelease(form.Command1, key, modifiers);
         QCOMPARE(clicked.count(), 2);
         QCOMPARE(*reads, 4);
+
+        // A repeat read apart from its release, as when a run keeps the window busy: a
+        // release and a press of the same moment, neither marked as a repeat.
+        QKeyEvent press(QEvent::KeyPress, key, modifiers),
+            release(QEvent::KeyRelease, key, modifiers);
+        press.setTimestamp(1000);
+        QCoreApplication::sendEvent(form.Command1, &press);
+        for (const quint64 moment : { 1040, 1080 }) {
+            release.setTimestamp(moment);
+            press.setTimestamp(moment);
+            QCoreApplication::sendEvent(form.Command1, &release);
+            QCoreApplication::sendEvent(form.Command1, &press);
+        }
+        release.setTimestamp(1100);
+        QCoreApplication::sendEvent(form.Command1, &release);
+        QCOMPARE(clicked.count(), 3);
     }
 
     // Clicks that arrive during a run are ignored, whether of the mouse or the keyboard: one

@@ -87,6 +87,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    quint64 enterReleasedAt = 0; // the window system's time of the last release of Return or Enter
 };
 
 // The first of `pointSizes` at which the ink of all `texts`, drawn at `scale` device pixels to the
