@@ -15,14 +15,36 @@ xvfb_session_stop() {
 }
 trap xvfb_session_stop EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-# Waits of up to 20 s each: a busy machine starts these slowly.
-for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-for _ in $(seq 400); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+# Starts our own X server on a free display and waits until it answers, up to 20 s: a busy
+# machine starts it slowly. Servers started at the same moment by tests run side by side can
+# both pick the same display, and then one of them ends: that one starts again.
+start_xvfb() {
+    local attempt
+    for attempt in 1 2 3; do
+        : >"$work/display"
+        Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp \
+            3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        xvfb=$!
+        for _ in $(seq 400); do
+            [ -s "$work/display" ] && break
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.05
+        done
+        DISPLAY=":$(cat "$work/display")"
+        export DISPLAY
+        for _ in $(seq 400); do
+            kill -0 "$xvfb" 2>/dev/null || break
+            xprop -root >/dev/null 2>&1 && return 0
+            sleep 0.05
+        done
+        echo "Xvfb on $DISPLAY did not answer (attempt $attempt):"
+        cat "$work/xvfb.log"
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    done
+    exit 1
+}
+start_xvfb
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$work
 
