@@ -15,33 +15,32 @@ xvfb_session_stop() {
 }
 trap xvfb_session_stop EXIT
 
-# Starts our own X server on a free display and waits until it answers, up to 20 s: a busy
-# machine starts it slowly. Servers started at the same moment by tests run side by side can
-# both pick the same display, and then one of them ends: that one starts again.
+# Starts our own X server and waits until it answers, up to 20 s: a busy machine starts it
+# slowly. The display is picked at random rather than by -displayfd, whose choice tests started
+# side by side could share; a display in use is refused through its lock file, and then
+# another is tried.
 start_xvfb() {
-    local attempt
-    for attempt in 1 2 3; do
-        : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp \
-            3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    for _ in $(seq 10); do
+        DISPLAY=":$((100 + RANDOM % 900))"
+        export DISPLAY
+        xprop -root >/dev/null 2>&1 && continue # someone else's
+        Xvfb "$DISPLAY" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
         xvfb=$!
         for _ in $(seq 400); do
-            [ -s "$work/display" ] && break
             kill -0 "$xvfb" 2>/dev/null || break
+            if xprop -root >/dev/null 2>&1; then
+                # Ours, unless it is about to give way to another on the same display.
+                sleep 0.1
+                kill -0 "$xvfb" 2>/dev/null && return 0
+                break
+            fi
             sleep 0.05
         done
-        DISPLAY=":$(cat "$work/display")"
-        export DISPLAY
-        for _ in $(seq 400); do
-            kill -0 "$xvfb" 2>/dev/null || break
-            xprop -root >/dev/null 2>&1 && return 0
-            sleep 0.05
-        done
-        echo "Xvfb on $DISPLAY did not answer (attempt $attempt):"
-        cat "$work/xvfb.log"
         kill "$xvfb" 2>/dev/null
         wait "$xvfb" 2>/dev/null
     done
+    echo "Xvfb did not start (last tried $DISPLAY):"
+    cat "$work/xvfb.log"
     exit 1
 }
 start_xvfb
