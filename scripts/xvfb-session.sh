@@ -24,7 +24,10 @@ start_xvfb() {
         DISPLAY=":$((100 + RANDOM % 900))"
         export DISPLAY
         xprop -root >/dev/null 2>&1 && continue # someone else's
-        Xvfb "$DISPLAY" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        # -noreset: otherwise the server starts afresh whenever its last client leaves (as the
+        # probe below does), and refuses the next one meanwhile.
+        Xvfb "$DISPLAY" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+            >"$work/xvfb.log" 2>&1 &
         xvfb=$!
         for _ in $(seq 400); do
             kill -0 "$xvfb" 2>/dev/null || break
@@ -63,7 +66,13 @@ for _ in $(seq 400); do
     fi
     sleep 0.05
 done
-[ -n "$wm_ready" ] || { echo "$wm_name is not ready after 20 s:"; cat "$work/wm.log"; exit 1; }
+if [ -z "$wm_ready" ]; then
+    echo "$wm_name is not ready after 20 s:"
+    cat "$work/wm.log"
+    kill -0 "$xvfb" 2>/dev/null || echo "Xvfb on $DISPLAY has ended:"
+    cat "$work/xvfb.log"
+    exit 1
+fi
 
 wait_for_window() { # wait_for_window: sets window to the program's, once it shows (10 s at most)
     window=""
