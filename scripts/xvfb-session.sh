@@ -15,38 +15,18 @@ xvfb_session_stop() {
 }
 trap xvfb_session_stop EXIT
 
-# Starts our own X server and waits until it answers, up to 20 s: a busy machine starts it
-# slowly. The display is picked at random rather than by -displayfd, whose choice tests started
-# side by side could share; a display in use is refused through its lock file, and then
-# another is tried.
-start_xvfb() {
-    for _ in $(seq 10); do
-        DISPLAY=":$((100 + RANDOM % 900))"
-        export DISPLAY
-        xprop -root >/dev/null 2>&1 && continue # someone else's
-        # -noreset: otherwise the server starts afresh whenever its last client leaves (as the
-        # probe below does), and refuses the next one meanwhile.
-        Xvfb "$DISPLAY" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
-            >"$work/xvfb.log" 2>&1 &
-        xvfb=$!
-        for _ in $(seq 400); do
-            kill -0 "$xvfb" 2>/dev/null || break
-            if xprop -root >/dev/null 2>&1; then
-                # Ours, unless it is about to give way to another on the same display.
-                sleep 0.1
-                kill -0 "$xvfb" 2>/dev/null && return 0
-                break
-            fi
-            sleep 0.05
-        done
-        kill "$xvfb" 2>/dev/null
-        wait "$xvfb" 2>/dev/null
-    done
-    echo "Xvfb did not start (last tried $DISPLAY):"
-    cat "$work/xvfb.log"
-    exit 1
-}
-start_xvfb
+# Our own X server on a free display. -noreset: otherwise it starts afresh whenever its last
+# client leaves (as the probe below does), and on a busy machine refuses the next one meanwhile.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+    >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+# Waits of up to 20 s each: a busy machine starts these slowly.
+for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+for _ in $(seq 400); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$work
 
