@@ -45,9 +45,9 @@ struct SecondsText {
 // Where a run reads the time of day. The wall clock by default; tests script it.
 using TimeSource = std::function<TimeText()>;
 
-// Writes hour, minute and second (24-hour) in the time-of-day form. This runs once per loop
-// iteration: the length is counted in a local, since every character stored through the
-// struct would make the compiler load its length again.
+// Writes hour, minute and second (24-hour) in the time-of-day form. The length is counted in a
+// local, since every character stored through the struct would make the compiler load its
+// length again.
 constexpr TimeText FormatTimeOfDay(int hour, int minute, int second)
 {
     TimeText t;

@@ -61,14 +61,14 @@ private:
     const TimeSource clock;
     bool running = false;
     bool closedDuringRun = false;
+    bool shownBefore = false;
+    QTimer sizeCheck;
     // During a run the frame and the count text are recorded, and shown once per refresh of
     // the screen: a frame changes about every 0.06 ms, and the screen shows a new picture
     // every 16 ms or so.
     std::chrono::steady_clock::duration paintInterval {};
     std::chrono::steady_clock::time_point nextPaint {};
     int wantedFrame = 0;
-    bool shownBefore = false;
-    QTimer sizeCheck;
     int shownFrame = 0;
     // The run sets the text in every iteration, and it changes once per eating cycle: it is
     // kept as given and converted for the label only when shown.

@@ -31,9 +31,9 @@ void PrepareWindowSystem()
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     // On X11 a shared-memory backing store makes every repaint wait for a round trip to the
-    // server first, and a run repaints eight times per eating cycle. For a window this small,
-    // sending the changed pixels costs far less (measured: 88 against 38 µs per repaint on
-    // Xvfb). The user's own setting wins.
+    // server first, and a run repaints once per refresh of the screen. For a window this small,
+    // sending the changed pixels costs less (measured: 88 against 38 µs per repaint on Xvfb,
+    // before the window painted at most once per refresh). The user's own setting wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
