@@ -3,6 +3,7 @@
 
 #include "Form1.h"
 
+#include "AccessibleRole.h"
 #include "RunMeasurement.h"
 #include "WindowSystem.h"
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "Clock.h"
-#include "Controls.h"
+#include "CommandButton.h"
+#include "CountLabel.h"
+#include "PictureView.h"
 #include "Pictures.h"
 #include "RunState.h"
 #include "RunView.h"

@@ -1,38 +1,13 @@
 // SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 // SPDX-License-Identifier: MIT
 
-#include "Controls.h"
+#include "CountLabel.h"
 
 #include <QImage>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTransform>
 #include <QtMath>
-
-PictureView::PictureView(QWidget* parent)
-    : QWidget(parent)
-{
-    InstallAccessibleRole<PictureView, QAccessible::Graphic>();
-    // It covers its whole box, so nothing under it needs painting first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void PictureView::SetPicture(const QPixmap& picture, const QRect& changed)
-{
-    if (picture.cacheKey() == shown.cacheKey())
-        return;
-    shown = picture;
-    update(changed);
-}
-
-void PictureView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    if (shown.deviceIndependentSize().toSize() != size())
-        painter.fillRect(rect(), palette().window());
-    painter.drawPixmap(0, 0, shown);
-}
 
 namespace {
 
@@ -164,37 +139,6 @@ void CountLabel::paintEvent(QPaintEvent* event)
     }
     style()->drawItemText(&painter, LineOf(aligned, fontMetrics(), *fit, placed.Shift), flags,
         palette(), isEnabled(), text(), foregroundRole());
-}
-
-namespace {
-
-bool IsEnter(const QKeyEvent* event)
-{
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & ~Qt::KeypadModifier);
-}
-
-}
-
-void CommandButton::keyPressEvent(QKeyEvent* event)
-{
-    if (!IsEnter(event)) {
-        QPushButton::keyPressEvent(event);
-        return;
-    }
-    // On X11 a key held down repeats as a release and a press of the same moment. During a run
-    // the two may be read apart, and then neither is marked as a repeat.
-    const bool repeat = event->isAutoRepeat()
-        || (event->timestamp() != 0 && event->timestamp() == enterReleasedAt);
-    if (!repeat)
-        click();
-}
-
-void CommandButton::keyReleaseEvent(QKeyEvent* event)
-{
-    if (IsEnter(event))
-        enterReleasedAt = event->timestamp();
-    QPushButton::keyReleaseEvent(event);
 }
 
 TextFit FitText(QFont font, std::initializer_list<int> pointSizes, const QStringList& texts,
