@@ -3,6 +3,14 @@
 
 #include "Clock.h"
 
+#include <ctime>
+
+// The wall clock's second, from what the kernel keeps at its last tick: no clock hardware is
+// read, so a reading costs the same on every machine, whatever its clock source. It may lag the
+// precise clock by up to one tick (a few milliseconds). time() is one that time-faking tools
+// stand in for.
+std::time_t CoarseWallSecond() { return std::time(nullptr); }
+
 TimeText LocalTimeOfDay::Convert(std::time_t second)
 {
     // localtime_r reads the zone only on first use, unlike localtime(), which checks the zone
@@ -10,11 +18,7 @@ TimeText LocalTimeOfDay::Convert(std::time_t second)
     static const bool zoneRead = (tzset(), true);
     (void)zoneRead;
     std::tm local {};
-#ifdef _WIN32
-    localtime_s(&local, &second);
-#else
     localtime_r(&second, &local);
-#endif
     return FormatTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec);
 }
 
@@ -22,14 +26,5 @@ TimeText TimeOfDayText()
 {
     // One per thread, so that readings on different threads never share a cache.
     static thread_local LocalTimeOfDay local;
-#ifdef _WIN32
-    std::timespec now {};
-    std::timespec_get(&now, TIME_UTC);
-#else
-    // clock_gettime is answered in user space (vDSO), and unlike timespec_get it is a call that
-    // time-faking tools can stand in for.
-    timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-#endif
-    return local.At(now.tv_sec);
+    return local.At(CoarseWallSecond());
 }

@@ -88,6 +88,9 @@ private:
     TimeText text;
 };
 
+// The wall clock's current second since the epoch, read where no clock hardware is touched.
+std::time_t CoarseWallSecond();
+
 // The local wall clock, read once, whatever the user's regional format. The time zone is
 // read once per process: no system call per reading.
 TimeText TimeOfDayText();
