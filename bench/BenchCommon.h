@@ -13,21 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 using Monotonic = std::chrono::steady_clock;
 
 // The schedule's ticks at the program's pace, taken from the schedule itself.
-constexpr int Pace = 5;
-constexpr int TickOf(CueEffect effect)
-{
-    for (const FrameCue& cue : FrameSchedule)
-        if (cue.Effect == effect)
-            return cue.FiresAt(Pace);
-    return 0;
-}
-constexpr int BiteTick = TickOf(CueEffect::AddServing);
-constexpr int CycleTick = TickOf(CueEffect::RestartCycle);
+constexpr int BiteTick = CueWith(CueEffect::AddServing).FiresAt(FixedPaceFactor);
+constexpr int CycleTick = CueWith(CueEffect::RestartCycle).FiresAt(FixedPaceFactor);
 
 // A run's iterations from its score and the Tick it stopped at: every whole cycle has counted
 // its serving, and the last one its own if it got past the bite.
@@ -43,7 +36,7 @@ class NullView : public RunView {
 public:
     std::int64_t Bites = 0;
     void SetButtonText(std::string_view) override { }
-    void ShowFrame(int frame) override { Bites += frame == 3; }
+    void ShowFrame(int frame) override { Bites += frame == BiteFrame; }
     bool ProcessPendingEvents() override { return true; }
     void SetCountText(std::string_view) override { }
 };
@@ -52,12 +45,22 @@ struct Sample {
     std::int64_t Score;
     std::int64_t Iterations;
     double Seconds;
+    double EndLateMs = 0; // how far into the target second, on the precise clock, the run ended
     double Rate() const { return double(Iterations) / Seconds; }
 };
 
 inline double SecondsSince(Monotonic::time_point start)
 {
     return std::chrono::duration<double>(Monotonic::now() - start).count();
+}
+
+// Milliseconds into the current second of the precise wall clock: read as a run ends, how late it
+// saw the target second begin.
+inline double EndLateMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_nsec) / 1e6;
 }
 
 inline Sample MeasureNullRun()
@@ -67,7 +70,7 @@ inline Sample MeasureNullRun()
     const auto start = Monotonic::now();
     RunMeasurement(state, view);
     const double seconds = SecondsSince(start);
-    return { view.Bites, IterationsOfRun(view.Bites, state.Tick), seconds };
+    return { view.Bites, IterationsOfRun(view.Bites, state.Tick), seconds, EndLateMs() };
 }
 
 inline double Median(std::vector<double> values)

@@ -5,6 +5,7 @@
 // inline in one plain function. Each run lasts the real ten seconds.
 
 #include "BenchCommon.h"
+#include "Decimal.h"
 
 #include <ctime>
 #include <filesystem>
@@ -16,21 +17,20 @@ namespace {
 
 volatile char Sink;
 
-// The time of day's seconds field by the program's own rule: one clock reading per call, the
-// zone's rules applied only when the clock shows a new second.
+// The time of day's seconds field by the program's own rule: one reading of the coarse wall clock
+// per call, the zone's rules applied only when the clock shows a new second.
 struct ReferenceClock {
     std::time_t shown = std::numeric_limits<std::time_t>::min();
     char seconds[2] {};
 
     void Read()
     {
-        timespec now {};
-        clock_gettime(CLOCK_REALTIME, &now);
-        if (now.tv_sec == shown)
+        const std::time_t now = std::time(nullptr);
+        if (now == shown)
             return;
-        shown = now.tv_sec;
+        shown = now;
         std::tm local {};
-        localtime_r(&now.tv_sec, &local);
+        localtime_r(&now, &local);
         char text[9];
         int n = 0;
         if (local.tm_hour >= 10)
@@ -51,7 +51,7 @@ struct ReferenceClock {
 constexpr bool FiresPlainCue(int tick)
 {
     for (const FrameCue& cue : FrameSchedule)
-        if (cue.Effect == CueEffect::None && cue.FiresAt(Pace) == tick)
+        if (cue.Effect == CueEffect::None && cue.FiresAt(FixedPaceFactor) == tick)
             return true;
     return false;
 }
@@ -63,6 +63,7 @@ Sample MeasureReference()
     int tick = 0;
     const auto start = Monotonic::now();
     ReferenceClock clock;
+    DecimalBuffer digits;
     clock.Read();
     const SecondsText target = TargetSecond({ { clock.seconds[0], clock.seconds[1] } });
     for (;;) {
@@ -75,19 +76,12 @@ Sample MeasureReference()
         } else if (tick == CycleTick) {
             tick = 0;
         }
-        char digits[24];
-        char* p = digits + sizeof digits;
-        std::int64_t rest = count;
-        do {
-            *--p = char('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        Sink = *p;
+        Sink = WriteDecimal(count, digits).front();
         clock.Read();
         if (clock.seconds[0] == target.Digits[0] && clock.seconds[1] == target.Digits[1])
             break;
     }
-    return { bites, iterations, SecondsSince(start) };
+    return { bites, iterations, SecondsSince(start), EndLateMs() };
 }
 
 // The zone the clock is read in: TZ when set, otherwise the system's, as named by the link
@@ -129,6 +123,7 @@ int main(int argc, char** argv)
 
     std::vector<double> rates, referenceRates, scores;
     std::int64_t total = 0;
+    double endLate = 0;
     for (int i = 1; i <= options.Runs; ++i) {
         const Sample s = MeasureNullRun();
         const Sample r = MeasureReference();
@@ -136,16 +131,18 @@ int main(int argc, char** argv)
         referenceRates.push_back(r.Rate());
         scores.push_back(double(s.Score));
         total += s.Iterations;
+        endLate = std::max({ endLate, s.EndLateMs, r.EndLateMs });
         if (options.Json)
             std::printf("{\"run\":%d,\"score\":%lld,\"iterations\":%lld,\"seconds\":%.3f,"
                         "\"iterations_per_second\":%.0f,\"reference_iterations_per_second\":%.0f,"
-                        "\"zone\":%s}\n",
+                        "\"end_late_ms\":%.2f,\"zone\":%s}\n",
                 i, (long long)s.Score, (long long)s.Iterations, s.Seconds, s.Rate(), r.Rate(),
-                zone.c_str());
+                s.EndLateMs, zone.c_str());
         else
             std::printf("run %d: score=%lld iterations=%lld seconds=%.3f iterations_per_second=%.0f"
-                        " | reference iterations_per_second=%.0f\n",
-                i, (long long)s.Score, (long long)s.Iterations, s.Seconds, s.Rate(), r.Rate());
+                        " | reference iterations_per_second=%.0f | end_late_ms=%.2f %.2f\n",
+                i, (long long)s.Score, (long long)s.Iterations, s.Seconds, s.Rate(), r.Rate(),
+                s.EndLateMs, r.EndLateMs);
         std::fflush(stdout);
     }
     const double median = Median(rates);
@@ -163,6 +160,7 @@ int main(int argc, char** argv)
     std::printf("inline reference: median iterations_per_second=%.0f cv_percent=%.2f\n",
         referenceMedian, CvPercent(referenceRates));
     std::printf("null view vs inline reference: %.3f\n", median / referenceMedian);
+    std::printf("latest end, into the target second on the precise clock: %.2f ms\n", endLate);
     std::printf("iterations_per_second_median=%.0f cv_percent=%.2f iterations_total=%lld\n", median,
         CvPercent(rates), (long long)total);
     return 0;

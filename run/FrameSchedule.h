@@ -9,6 +9,9 @@
 // The pictures of the eating animation; a frame index is 0 to FrameCount - 1.
 inline constexpr int FrameCount = 7;
 
+// The scale of the schedule; fixed in the program.
+inline constexpr int FixedPaceFactor = 5;
+
 // What follows a cue's frame change.
 enum class CueEffect { None, AddServing, RestartCycle };
 
@@ -59,6 +62,18 @@ constexpr bool CheckSchedule()
 static_assert(CheckSchedule(),
     "the schedule must start unscaled at 1, rise strictly, show frames 0 to FrameCount - 1, count "
     "one serving per cycle and close the cycle with its last cue");
+
+// The first cue with `effect`; every effect the run relies on has one.
+constexpr const FrameCue& CueWith(CueEffect effect)
+{
+    for (const FrameCue& cue : FrameSchedule)
+        if (cue.Effect == effect)
+            return cue;
+    return FrameSchedule.front();
+}
+
+// The frame at which a serving is counted: the bite.
+inline constexpr int BiteFrame = CueWith(CueEffect::AddServing).Frame;
 
 // The first cue that fires at `tick`, or nullptr when the iteration changes no frame.
 constexpr const FrameCue* LookUpCue(int tick, int paceFactor)

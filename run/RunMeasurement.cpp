@@ -3,32 +3,13 @@
 
 #include "RunMeasurement.h"
 
+#include "Decimal.h"
 #include "FrameSchedule.h"
 
 #include <array>
 #include <string>
 
 namespace {
-
-// Room for any int64 in decimal and the result suffix.
-using DecimalBuffer = std::array<char, 32>;
-
-// Decimal without leading zeros, by hand: this runs once per iteration.
-std::string_view WriteDecimal(std::int64_t value, DecimalBuffer& buffer)
-{
-    char* end = buffer.data() + buffer.size();
-    char* p = end;
-    const bool negative = value < 0;
-    // Work in the negative range so that the most negative value does not overflow.
-    std::int64_t rest = negative ? value : -value;
-    do {
-        *--p = char('0' - rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (negative)
-        *--p = '-';
-    return { p, std::size_t(end - p) };
-}
 
 void ApplyEffect(const FrameCue& cue, RunState& state)
 {
@@ -44,7 +25,7 @@ void ApplyEffect(const FrameCue& cue, RunState& state)
     }
 }
 
-// `readClock` is the wall clock itself or a TimeSource; see RunMeasurement.
+// `readClock()` gives the time of day: the wall clock's own function, or a scripted clock.
 template <typename ReadClock>
 RunEnd RunLoop(RunState& state, RunView& view, const ReadClock& readClock)
 {
@@ -82,12 +63,12 @@ RunEnd RunLoop(RunState& state, RunView& view, const ReadClock& readClock)
 
 }
 
+RunEnd RunMeasurement(RunState& state, RunView& view)
+{
+    return RunLoop(state, view, TimeOfDayText);
+}
+
 RunEnd RunMeasurement(RunState& state, RunView& view, const TimeSource& clock)
 {
-    // The wall clock is called directly: going through std::function in every iteration would
-    // be part of the score.
-    if (const auto* function = clock.target<TimeText (*)()>();
-        function && *function == &TimeOfDayText)
-        return RunLoop(state, view, TimeOfDayText);
     return RunLoop(state, view, clock);
 }

@@ -18,4 +18,8 @@ enum class RunEnd { Finished, ViewGone };
 // One whole run: spins until the clock's seconds field shows the second ten seconds after the
 // start, counting one serving per eating cycle. Returns ViewGone, having left the view alone
 // since, when the window was closed during the run.
-RunEnd RunMeasurement(RunState& state, RunView& view, const TimeSource& clock = WallClock);
+//
+// On the wall clock, read directly in every iteration.
+RunEnd RunMeasurement(RunState& state, RunView& view);
+// On a scripted clock, for tests: each reading is a call through the std::function.
+RunEnd RunMeasurement(RunState& state, RunView& view, const TimeSource& clock);

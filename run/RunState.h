@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "FrameSchedule.h"
 
 #include <cstdint>
 
@@ -12,5 +13,5 @@ struct RunState {
     std::int64_t Count = 0; // servings eaten in the current run
     SecondsText Target {}; // the seconds text at which the run ends
     int Tick = 0; // iterations since the last cycle reset
-    int PaceFactor = 5; // scale of the frame schedule
+    int PaceFactor = FixedPaceFactor; // scale of the frame schedule
 };

@@ -5,6 +5,7 @@
 // sped-up clock) with the readings it expects in the environment.
 
 #include "RunMeasurement.h"
+#include "WallClockReading.h"
 
 #include <QTest>
 
@@ -16,16 +17,27 @@ namespace {
 
 QString Text(const TimeText& t) { return QString::fromLatin1(t.View().data(), t.Length); }
 
-// Keeps the last texts only. A view that records every call grows by tens of millions of
-// entries in a run, and one growth of its storage can hold the loop up for longer than the
-// sped-up clock's target second lasts.
+// Keeps the last texts only, and the time of day at the run's start and end. A view that records
+// every call grows by tens of millions of entries in a run, and one growth of its storage can hold
+// the loop up for longer than the sped-up clock's target second lasts.
 class LastTexts : public RunView {
 public:
     std::string Button, Count;
-    void SetButtonText(std::string_view text) override { Button = text; }
+    TimeText Started, Ended;
+    void SetButtonText(std::string_view text) override
+    {
+        if (text == ButtonRunningText)
+            Started = TimeOfDayText();
+        Button = text;
+    }
     void ShowFrame(int) override { }
     bool ProcessPendingEvents() override { return true; }
-    void SetCountText(std::string_view text) override { Count = text; }
+    void SetCountText(std::string_view text) override
+    {
+        if (text.ends_with(ResultSuffix))
+            Ended = TimeOfDayText();
+        Count = text;
+    }
 };
 
 }
@@ -42,22 +54,15 @@ private slots:
         const QString end = qEnvironmentVariable("EXPECT_END");
         if (start.isEmpty())
             QSKIP("needs EXPECT_START and EXPECT_END; CTest runs it under faketime");
-        TimeText first, last;
-        int reads = 0;
-        const TimeSource clock = [&] {
-            last = TimeOfDayText();
-            if (reads++ == 0)
-                first = last;
-            return last;
-        };
         RunState state;
         LastTexts view;
         const auto began = std::chrono::steady_clock::now();
-        QCOMPARE(RunMeasurement(state, view, clock), RunEnd::Finished);
+        // The wall clock's own way through the run, as the program takes it.
+        QCOMPARE(RunMeasurement(state, view), RunEnd::Finished);
         const double seconds
             = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        QCOMPARE(Text(first), start);
-        QCOMPARE(Text(last), end);
+        QCOMPARE(Text(view.Started), start);
+        QCOMPARE(Text(view.Ended), end);
         // About ten seconds; the sped-up clock magnifies any hold-up tenfold.
         QVERIFY2(seconds > 8.0 && seconds < 12.0, qPrintable(QString::number(seconds)));
         QCOMPARE(view.Button, std::string("RETRY?"));
@@ -71,18 +76,12 @@ private slots:
         const int offsetHours = qEnvironmentVariableIntValue("EXPECT_UTC_OFFSET_HOURS", &ok);
         if (!ok)
             QSKIP("needs EXPECT_UTC_OFFSET_HOURS");
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::time_t now = std::time(nullptr);
-            const TimeText t = TimeOfDayText();
-            if (std::time(nullptr) != now)
-                continue;
-            const std::time_t shifted = now + offsetHours * 3600;
-            std::tm utc {};
-            gmtime_r(&shifted, &utc);
-            QCOMPARE(Text(t), Text(FormatTimeOfDay(utc.tm_hour, utc.tm_min, utc.tm_sec)));
-            return;
-        }
-        QFAIL("the clock never held still for a second");
+        const auto reading = ReadingInOneSecond();
+        QVERIFY2(reading, "the clock never held still for a second");
+        const std::time_t shifted = reading->first + offsetHours * 3600;
+        std::tm utc {};
+        gmtime_r(&shifted, &utc);
+        QCOMPARE(Text(reading->second), Text(FormatTimeOfDay(utc.tm_hour, utc.tm_min, utc.tm_sec)));
     }
 };
 
