@@ -11,6 +11,17 @@
 // stand in for.
 std::time_t CoarseWallSecond() { return std::time(nullptr); }
 
+MonotonicTime CoarseMonotonicNow()
+{
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#else
+    return std::chrono::steady_clock::now().time_since_epoch();
+#endif
+}
+
 TimeText LocalTimeOfDay::Convert(std::time_t second)
 {
     // localtime_r reads the zone only on first use, unlike localtime(), which checks the zone

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <ctime>
 #include <functional>
@@ -36,13 +37,15 @@ struct SecondsText {
     constexpr std::string_view View() const { return { Digits.data(), Digits.size() }; }
     friend constexpr bool operator==(const SecondsText&, const SecondsText&) = default;
 
-    static constexpr SecondsText From(std::string_view twoDigits)
+    // The first two characters of `text`; for tests and scripted clocks. A shorter text is
+    // filled with '\0', which no clock shows, rather than read past its end.
+    static constexpr SecondsText From(std::string_view text)
     {
-        return { { twoDigits.at(0), twoDigits.at(1) } };
+        return { { text.size() > 0 ? text[0] : '\0', text.size() > 1 ? text[1] : '\0' } };
     }
 };
 
-// Where a run reads the time of day. The wall clock by default; tests script it.
+// A time of day that tests script; a run on the real clock reads TimeOfDayText() directly.
 using TimeSource = std::function<TimeText()>;
 
 // Writes hour, minute and second (24-hour) in the time-of-day form. The length is counted in a
@@ -95,20 +98,26 @@ std::time_t CoarseWallSecond();
 // read once per process: no system call per reading.
 TimeText TimeOfDayText();
 
-inline const TimeSource WallClock = TimeOfDayText;
-
-// The seconds field: characters 7 and 8 of an 8-character text, otherwise 6 and 7.
+// The seconds field: characters 7 and 8 of an 8-character text, otherwise 6 and 7. Every clock
+// gives 7 or 8; of a shorter text, which has no characters 6 and 7, the field is its last two,
+// as in those, so that a wrong clock cannot make a run read past the text and never end.
 constexpr SecondsText CutSeconds(const TimeText& t)
 {
-    const std::size_t first = t.Length == 8 ? 6 : 5;
-    return { { t.Chars[first], t.Chars[first + 1] } };
+    if (t.Length >= 7)
+        return { { t.Chars[t.Length == 8 ? 6 : 5], t.Chars[t.Length == 8 ? 7 : 6] } };
+    return SecondsText::From(t.View().substr(t.Length >= 2 ? std::size_t(t.Length - 2) : 0));
 }
 
-// The seconds field of one reading of `clock` (a TimeSource, or a plain function).
-template <typename Clock = TimeSource> SecondsText SecondsNow(const Clock& clock = WallClock)
-{
-    return CutSeconds(clock());
-}
+// The seconds field of one reading of the wall clock.
+inline SecondsText SecondsNow() { return CutSeconds(TimeOfDayText()); }
+
+// The seconds field of one reading of `clock`.
+template <typename Clock> SecondsText SecondsNow(const Clock& clock) { return CutSeconds(clock()); }
+
+// A monotonic clock's time, read from what the kernel keeps at its last tick where it can be: it
+// moves in steps of a few milliseconds, and reading it costs a few nanoseconds on any machine.
+using MonotonicTime = std::chrono::nanoseconds;
+MonotonicTime CoarseMonotonicNow();
 
 // The seconds field the clock shows ten seconds after it shows `s`.
 constexpr SecondsText TargetSecond(SecondsText s)

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "FakeRunView.h"
 #include "RunMeasurement.h"
+#include "WallClockReading.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -133,6 +134,11 @@ private slots:
                                           << "58";
         QTest::newRow("8 chars 12:34:56") << "12:34:56"
                                           << "56";
+        // No clock gives these; a wrong one still must not make a run read past the text.
+        QTest::newRow("a short text gives its last two") << "1:2:34"
+                                                         << "34";
+        QTest::newRow("one character") << "7" << QString::fromLatin1("7\0", 2);
+        QTest::newRow("nothing") << "" << QString(2, QChar(0));
     }
     void cutSeconds()
     {
@@ -142,11 +148,16 @@ private slots:
         QCOMPARE(QString::fromStdString(std::string(CutSeconds(t).View())), seconds);
     }
 
-    // Seconds compare as text: "05" is not "5", and the run ends on equal text only.
+    // Seconds compare as text: "05" is not "5", and the run ends on equal text only. A text
+    // is taken by its first two characters; a shorter one is never a clock's seconds.
     void secondsCompareAsText()
     {
         QVERIFY(SecondsText::From("05") == SecondsText::From("05"));
         QVERIFY(!(SecondsText::From("05") == SecondsText::From("50")));
+        QVERIFY(!(SecondsText::From("5") == SecondsText::From("05")));
+        QVERIFY(!(SecondsText::From("5") == SecondsText::From("50")));
+        QVERIFY(SecondsText::From("0730") == SecondsText::From("07"));
+        static_assert(SecondsText::From("").Digits[0] == '\0');
     }
 
     void secondsNowReadsTheClockOnce()
@@ -290,24 +301,16 @@ private slots:
     void wallClockIsLocalTimeInOurForm()
     {
         qputenv("LC_ALL", "de_DE.UTF-8");
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::time_t before = std::time(nullptr);
-            const TimeText t = TimeOfDayText();
-            if (std::time(nullptr) != before)
-                continue; // the second turned over in between
-            std::tm local {};
-            localtime_r(&before, &local);
-            const QString text = QString::fromLatin1(t.View().data(), t.Length);
-            QVERIFY2(QRegularExpression("^(1?[0-9]|2[0-3]):[0-5][0-9]:[0-6][0-9]$")
-                         .match(text)
-                         .hasMatch(),
-                qPrintable(text));
-            QCOMPARE(text,
-                QString::fromStdString(std::string(
-                    FormatTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec).View())));
-            return;
-        }
-        QFAIL("the clock never held still for a second");
+        const auto reading = ReadingInOneSecond();
+        QVERIFY2(reading, "the clock never held still for a second");
+        const auto& [second, t] = *reading;
+        std::tm local {};
+        localtime_r(&second, &local);
+        const QString text = Text(t);
+        QVERIFY2(
+            QRegularExpression("^(1?[0-9]|2[0-3]):[0-5][0-9]:[0-6][0-9]$").match(text).hasMatch(),
+            qPrintable(text));
+        QCOMPARE(text, Text(FormatTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec)));
     }
 };
 
