@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -110,6 +111,34 @@ QImage PaintedWhole(const CountLabel& label, const QString& text, const TextFit&
     copy.setText(text);
     return Painted(copy);
 }
+
+// Notes, for each event posted to it, the moment it was posted and the moment it was handled.
+class Latencies : public QObject {
+public:
+    struct Posted : QEvent {
+        explicit Posted(std::int64_t at)
+            : QEvent(QEvent::User)
+            , At(at)
+        {
+        }
+        std::int64_t At;
+    };
+    explicit Latencies(std::function<std::int64_t()> now)
+        : now(std::move(now))
+    {
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> Handled; // posted, handled
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        Handled.emplace_back(static_cast<Posted*>(event)->At, now());
+        return true;
+    }
+
+private:
+    std::function<std::int64_t()> now;
+};
 
 using LabelChange = std::function<void(QLabel&)>;
 
@@ -496,6 +525,30 @@ private slots:
         QVERIFY2(counts.last().toInt() >= 6, qPrintable(counts.join(' ')));
     }
 
+    // The count text the window holds is told apart from a new one wherever they differ, at
+    // every length, and is kept whole (a long text in several languages too).
+    void countTextChangesSeen()
+    {
+        for (int size = 1; size <= 24; ++size) {
+            const std::string text(std::size_t(size), '7');
+            for (int at = 0; at < size; ++at) {
+                LatestText held;
+                QVERIFY(held.Update(text));
+                QVERIFY(!held.Update(text));
+                std::string other = text;
+                other[std::size_t(at)] = '8';
+                QVERIFY2(
+                    held.Update(other), qPrintable(QStringLiteral("%1 at %2").arg(size).arg(at)));
+                QCOMPARE(held.View(), std::string_view(other));
+            }
+        }
+        Form1 form;
+        const QString long_
+            = QStringLiteral("1234567890").repeated(8) + QStringLiteral("杯食べた。");
+        form.SetCountText(long_.toStdString());
+        QCOMPARE(form.Label1->text(), long_);
+    }
+
     // Frames switch by sharing the loaded pictures, never by copying or decoding.
     void framesSwitchByReference()
     {
@@ -588,6 +641,38 @@ private slots:
         QCOMPARE(form.Command1->text(), QStringLiteral("RETRY?"));
     }
 
+    // During a run the window hands its events to Qt about once a millisecond, at the first
+    // cue after it: every event is handled, none waits much longer than that.
+    void eventsHandledEveryMillisecond()
+    {
+        // A machine of 10 million iterations a second: cues come 0.03 to 0.5 ms apart.
+        auto iteration = std::make_shared<std::int64_t>(0);
+        Latencies latencies([iteration] { return *iteration; });
+        constexpr int Iterations = 20 * 13500, PostEvery = 700;
+        const TimeSource clock = ScriptedRun(Iterations, [&](int i) {
+            *iteration = i;
+            if (i % PostEvery == 0)
+                QCoreApplication::postEvent(&latencies, new Latencies::Posted(i));
+        });
+        Form1 form(clock, [iteration] { return std::chrono::nanoseconds(100 * *iteration); });
+        form.show();
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+
+        QCOMPARE(latencies.Handled.size(), std::size_t(Iterations / PostEvery + 1));
+        std::set<std::int64_t> moments;
+        std::int64_t worst = 0;
+        for (const auto& [posted, handled] : latencies.Handled) {
+            worst = std::max(worst, handled - posted);
+            moments.insert(handled);
+        }
+        // A millisecond and the longest gap between cues, 5000 iterations.
+        QVERIFY2(worst <= 10000 + 5000, qPrintable(QString::number(worst)));
+        // Once a millisecond, at each of the paints (once per 16 ms), and at the run's end.
+        const int milliseconds = Iterations / 10000;
+        QVERIFY2(int(moments.size()) <= milliseconds + milliseconds / 16 + 2,
+            qPrintable(QString::number(moments.size())));
+    }
+
     // Closing the window during a run stops the run at once; it leaves the window alone.
     void closeDuringRun()
     {
@@ -598,7 +683,10 @@ private slots:
             if (i == 4000)
                 QMetaObject::invokeMethod(self, &QWidget::close, Qt::QueuedConnection);
         });
-        Form1 form(clock);
+        // A machine slow enough that every cue is a millisecond after the last: each handles
+        // the events.
+        auto millisecond = std::make_shared<int>(0);
+        Form1 form(clock, [millisecond] { return std::chrono::milliseconds(++*millisecond); });
         self = &form;
         form.show();
         QTest::mouseClick(form.Command1, Qt::LeftButton);

@@ -3,6 +3,7 @@
 
 #include "FakeRunView.h"
 #include "FrameSchedule.h"
+#include "RefreshBeat.h"
 #include "RunMeasurement.h"
 
 #include <QTest>
@@ -11,6 +12,44 @@
 #include <vector>
 
 using Strings = std::vector<std::string>;
+using std::chrono::milliseconds;
+
+namespace {
+
+// What a screen refreshed every `refresh` shows of a run whose frame changes come at the
+// schedule's ticks, `cycle` apart, for `cycles` cycles: how often it is given each frame.
+std::array<int, FrameCount> FramesPainted(MonotonicTime refresh, MonotonicTime cycle, int cycles)
+{
+    RefreshBeat beat(refresh);
+    beat.BeginRun();
+    std::array<int, FrameCount> painted {};
+    const int cycleTick = CueWith(CueEffect::RestartCycle).FiresAt(FixedPaceFactor);
+    for (int c = 0; c < cycles; ++c)
+        for (const FrameCue& cue : FrameSchedule) {
+            const auto tick = std::int64_t(c) * cycleTick + cue.FiresAt(FixedPaceFactor);
+            if (const auto frame = beat.Show(cue.Frame, cycle * tick / cycleTick))
+                ++painted[std::size_t(*frame)];
+        }
+    return painted;
+}
+
+// Of every cycle, the share of its iterations in which each frame is on.
+std::array<double, FrameCount> FrameShares()
+{
+    std::array<double, FrameCount> shares {};
+    const double cycleTick = CueWith(CueEffect::RestartCycle).FiresAt(FixedPaceFactor);
+    for (std::size_t k = 0; k < FrameSchedule.size(); ++k) {
+        const int from = FrameSchedule[k].FiresAt(FixedPaceFactor);
+        const int to = k + 1 < FrameSchedule.size() ? FrameSchedule[k + 1].FiresAt(FixedPaceFactor)
+                                                    : int(cycleTick) + 1;
+        shares[std::size_t(FrameSchedule[k].Frame)] += (to - from) / cycleTick;
+    }
+    return shares;
+}
+
+}
+
+Q_DECLARE_METATYPE(std::vector<int>)
 
 class TestRun : public QObject {
     Q_OBJECT
@@ -164,6 +203,83 @@ private slots:
         view.RecordCalls = false;
         RunMeasurement(state, view, clock);
         QCOMPARE(reads, 2001);
+    }
+
+    // When a run's frame changes come, at a refresh every 16 ms, and what each paints: the
+    // frame that was on until then (-1: no paint).
+    void refreshBeat_data()
+    {
+        QTest::addColumn<std::vector<int>>("changeMs");
+        QTest::addColumn<std::vector<int>>("frames");
+        QTest::addColumn<std::vector<int>>("painted");
+        QTest::newRow("the first change paints, then one a refresh after the last paint")
+            << std::vector { 0, 5, 10, 17, 30, 33, 50 } << std::vector { 0, 1, 2, 3, 4, 5, 6 }
+            << std::vector { 0, -1, -1, 2, -1, 4, 5 };
+        QTest::newRow("refreshes keep their beat, whenever the paint came")
+            << std::vector { 0, 20, 33, 40, 47, 49 } << std::vector { 1, 2, 3, 4, 5, 6 }
+            << std::vector { 0, 1, 2, -1, -1, 5 };
+        QTest::newRow("a long stall takes the beat up again, without catching up")
+            << std::vector { 0, 10, 200, 205, 215, 216, 231 } << std::vector { 3, 4, 5, 6, 1, 0, 1 }
+            << std::vector { 0, -1, 4, -1, -1, 1, -1 };
+    }
+    void refreshBeat()
+    {
+        QFETCH(std::vector<int>, changeMs);
+        QFETCH(std::vector<int>, frames);
+        QFETCH(std::vector<int>, painted);
+        RefreshBeat beat(milliseconds(16));
+        beat.BeginRun();
+        std::vector<int> seen;
+        for (std::size_t i = 0; i < changeMs.size(); ++i)
+            seen.push_back(beat.Show(frames[i], milliseconds(changeMs[i])).value_or(-1));
+        QCOMPARE(seen, painted);
+        QCOMPARE(beat.Current(), frames.back());
+        // Outside runs every change paints its own frame at once.
+        beat.EndRun();
+        QCOMPARE(beat.Show(2, milliseconds(changeMs.back())), std::optional<int>(2));
+    }
+
+    // Played by the schedule, the screen shows each frame for about as long as the run shows
+    // it; and a cycle that lasts about one refresh does not freeze the picture on one frame.
+    void refreshBeatShowsFramesAsLongAsTheyAreOn_data()
+    {
+        QTest::addColumn<double>("cycleInRefreshes");
+        QTest::addColumn<int>("cycles");
+        QTest::newRow("a cycle of about one refresh") << 1.01 << 300;
+        QTest::newRow("a cycle of a third of a refresh") << 0.37 << 6000;
+    }
+    void refreshBeatShowsFramesAsLongAsTheyAreOn()
+    {
+        QFETCH(double, cycleInRefreshes);
+        QFETCH(int, cycles);
+        const MonotonicTime refresh = milliseconds(16);
+        const auto painted = FramesPainted(
+            refresh, MonotonicTime(std::int64_t(refresh.count() * cycleInRefreshes)), cycles);
+        int paints = 0;
+        for (const int n : painted)
+            paints += n;
+        const auto shares = FrameShares();
+        for (int k = 0; k < FrameCount; ++k) {
+            const double share = double(painted[std::size_t(k)]) / paints;
+            QVERIFY2(qAbs(share - shares[std::size_t(k)]) < 0.05,
+                qPrintable(QStringLiteral("frame %1 painted %2 of the time, on %3")
+                               .arg(k)
+                               .arg(share)
+                               .arg(shares[std::size_t(k)])));
+        }
+    }
+
+    // The window handles its events at the first chance after each spacing, and only then.
+    void eventBeat()
+    {
+        EventBeat beat(milliseconds(1));
+        std::vector<int> due;
+        for (const int us : { 0, 300, 999, 1000, 1001, 1500, 2000, 5000, 5200, 6300 })
+            if (beat.Due(std::chrono::microseconds(us)))
+                due.push_back(us);
+        QCOMPARE(due, (std::vector { 0, 1000, 2000, 5000, 6300 }));
+        beat.Reset();
+        QVERIFY(beat.Due(std::chrono::microseconds(6301)));
     }
 
     // Closing the window during a run: the run stops at once and calls nothing more on it.

@@ -49,13 +49,16 @@ const QStringList LabelFamilies { QStringLiteral("ＭＳ ゴシック"), QString
     QStringLiteral("monospace") };
 
 // Once per refresh of the screen; 60 Hz where the screen does not say.
-std::chrono::steady_clock::duration PaintInterval(const QScreen* screen)
+MonotonicTime PaintInterval(const QScreen* screen)
 {
     const qreal rate = screen ? screen->refreshRate() : 0;
     const double hertz = rate >= 1 && rate <= 1000 ? rate : 60;
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1 / hertz));
+    return std::chrono::duration_cast<MonotonicTime>(std::chrono::duration<double>(1 / hertz));
 }
+
+// Sooner than anyone can tell a click or a key was late, and some thousand times a second
+// fewer than the cues of a fast machine.
+constexpr MonotonicTime EventSpacing = std::chrono::milliseconds(1);
 
 QString FromUtf8(std::string_view text)
 {
@@ -81,8 +84,13 @@ QStringList Label1Texts(const QFont& font)
     return texts;
 }
 
-Form1::Form1(TimeSource clock, QWidget* parent)
-    : QWidget(parent,
+Form1::Form1()
+    : Form1(TimeSource())
+{
+}
+
+Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
+    : QWidget(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , Image1(new PictureView(this))
@@ -90,7 +98,10 @@ Form1::Form1(TimeSource clock, QWidget* parent)
     , Command1(new CommandButton(this))
     , Image2(LoadFrames(devicePixelRatioF()))
     , Image2Changes(ChangedAreas(Image2))
-    , clock(std::move(clock))
+    , scriptedClock(std::move(scriptedClock))
+    , monotonic(std::move(monotonic))
+    , refresh(PaintInterval(nullptr))
+    , events(EventSpacing)
 {
     InstallAccessibleRole<Form1, QAccessible::Window>();
     setWindowTitle(QStringLiteral("みょるぱベンチ"));
@@ -136,7 +147,7 @@ Form1::Form1(TimeSource clock, QWidget* parent)
 void Form1::InitialiseForm1()
 {
     state.Count = 0;
-    state.PaceFactor = 5;
+    state.PaceFactor = FixedPaceFactor;
     SetButtonText(ButtonReadyText);
     SetCountText(LabelReadyText);
 }
@@ -148,16 +159,22 @@ void Form1::Command1Click()
     if (running)
         return;
     running = true;
-    paintInterval = PaintInterval(screen());
-    nextPaint = {};
-    const RunEnd end = RunMeasurement(state, *this, clock);
-    running = false;
-    if (end == RunEnd::ViewGone) {
-        QCoreApplication::quit();
-        return;
+    refresh.SetInterval(PaintInterval(screen()));
+    refresh.BeginRun();
+    events.Reset();
+    const RunEnd end = scriptedClock ? RunMeasurement(state, *this, scriptedClock)
+                                     : RunMeasurement(state, *this);
+    if (end == RunEnd::Finished) {
+        // The last frame and the result, whenever the last refresh was; then what was queued
+        // since the run last handled events, a click among it still ignored as one of the run's.
+        refresh.EndRun();
+        Present(refresh.Current());
+        QCoreApplication::processEvents();
     }
-    // The last frame and the result, whenever the last refresh was.
-    Present();
+    running = false;
+    refresh.EndRun();
+    if (end == RunEnd::ViewGone || closedDuringRun)
+        QCoreApplication::quit();
 }
 
 void Form1::SetButtonText(std::string_view text) { Command1->setText(FromUtf8(text)); }
@@ -165,59 +182,38 @@ void Form1::SetButtonText(std::string_view text) { Command1->setText(FromUtf8(te
 void Form1::ShowFrame(int frame)
 {
     Q_ASSERT(frame >= 0 && frame < FrameCount);
-    if (running) {
-        // When a refresh has passed since the last paint, the screen gets what was shown at
-        // that moment: the frame since the last cue, not the one this cue brings. Frames are
-        // then seen for as long as each is shown; the new one would favour those that follow a
-        // long frame, and the rest pose would hardly be seen at all.
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= nextPaint) {
-            Present();
-            // Refreshes keep their own beat rather than starting again from this cue: when a
-            // cycle takes about as long as a refresh, restarting from each paint would find the
-            // same cue every time, and the picture would stand still.
-            nextPaint += paintInterval;
-            if (nextPaint <= now)
-                nextPaint = now + paintInterval;
-        }
-    }
-    wantedFrame = frame;
-    if (!running)
-        Present();
+    if (const std::optional<int> paint = refresh.Show(frame, running ? Now() : MonotonicTime()))
+        Present(*paint);
 }
 
 bool Form1::ProcessPendingEvents()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (paintWaiting || events.Due(Now())) {
+        paintWaiting = false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     return !closedDuringRun;
 }
 
 void Form1::SetCountText(std::string_view text)
 {
-    // A plain loop: for these few characters it is cheaper than a call to memcmp.
-    if (text.size() == countLength) {
-        std::size_t i = countLength;
-        while (i > 0 && text[i - 1] == countText[i - 1])
-            --i;
-        if (i == 0)
-            return;
-    }
-    countLength = std::min(text.size(), countText.size());
-    std::copy_n(text.begin(), countLength, countText.begin());
+    if (!countText.Update(text))
+        return;
     countChanged = true;
     if (!running)
-        Present();
+        Present(refresh.Current());
 }
 
-void Form1::Present()
+void Form1::Present(int frame)
 {
-    Image1->SetPicture(Image2[std::size_t(wantedFrame)],
-        Image2Changes[std::size_t(shownFrame)][std::size_t(wantedFrame)]);
-    shownFrame = wantedFrame;
+    Image1->SetPicture(
+        Image2[std::size_t(frame)], Image2Changes[std::size_t(shownFrame)][std::size_t(frame)]);
+    shownFrame = frame;
     if (countChanged) {
-        Label1->setText(FromUtf8({ countText.data(), countLength }));
+        Label1->setText(FromUtf8(countText.View()));
         countChanged = false;
     }
+    paintWaiting = running;
 }
 
 void Form1::closeEvent(QCloseEvent* event)

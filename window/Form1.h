@@ -6,16 +6,17 @@
 #include "Clock.h"
 #include "CommandButton.h"
 #include "CountLabel.h"
+#include "LatestText.h"
 #include "PictureView.h"
 #include "Pictures.h"
+#include "RefreshBeat.h"
 #include "RunState.h"
 #include "RunView.h"
 
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
-#include <chrono>
+#include <functional>
 
 class QPushButton;
 
@@ -28,7 +29,12 @@ class Form1 : public QWidget, public RunView {
     Q_OBJECT
 
 public:
-    explicit Form1(TimeSource clock = WallClock, QWidget* parent = nullptr);
+    // On the wall clock and the coarse monotonic clock, as the program runs.
+    Form1();
+    // Runs on `scriptedClock`, for tests; and paces the screen and the events by `monotonic`
+    // where one is given.
+    using MonotonicSource = std::function<MonotonicTime()>;
+    explicit Form1(TimeSource scriptedClock, MonotonicSource monotonic = {});
 
     void SetButtonText(std::string_view text) override;
     void ShowFrame(int frame) override;
@@ -54,27 +60,26 @@ protected:
 private:
     void InitialiseForm1();
     void Command1Click();
-    // Hands what the run last asked for to Image1 and Label1, which repaint what changed.
-    void Present();
+    // Hands `frame` and the count text the run last gave to Image1 and Label1, which repaint
+    // what changed.
+    void Present(int frame);
+    MonotonicTime Now() const { return monotonic ? monotonic() : CoarseMonotonicNow(); }
     void CentreOnScreen();
     void CentreFrame(const QMargins& frame);
 
     RunState state;
-    const TimeSource clock;
+    const TimeSource scriptedClock; // empty: the wall clock
+    const MonotonicSource monotonic; // empty: the coarse monotonic clock
     bool running = false;
     bool closedDuringRun = false;
     bool shownBefore = false;
     QTimer sizeCheck;
-    // During a run the frame and the count text are recorded, and shown once per refresh of
-    // the screen: a frame changes about every 0.06 ms, and the screen shows a new picture
-    // every 16 ms or so.
-    std::chrono::steady_clock::duration paintInterval {};
-    std::chrono::steady_clock::time_point nextPaint {};
-    int wantedFrame = 0;
+    // During a run the frame and the count text are recorded, and shown once per refresh of the
+    // screen; events are handled at most once a millisecond, and whenever a paint is waiting.
+    RefreshBeat refresh;
+    EventBeat events;
+    bool paintWaiting = false;
     int shownFrame = 0;
-    // The run sets the text in every iteration, and it changes once per eating cycle: it is
-    // kept as given and converted for the label only when shown.
-    std::array<char, 64> countText {};
-    std::size_t countLength = 0;
+    LatestText countText;
     bool countChanged = false;
 };
