@@ -65,6 +65,14 @@ private:
     std::optional<std::string> saved;
 };
 
+// A missing zone file is a machine without tzdata: skipped, but where CI is set a failure.
+#define SKIP_UNLESS_CI(why)                                                                        \
+    do {                                                                                           \
+        if (!qEnvironmentVariableIsEmpty("CI"))                                                    \
+            QFAIL(why);                                                                            \
+        QSKIP(why);                                                                                \
+    } while (false)
+
 // A zone from the system's zone files, which a missing file would silently turn into UTC.
 bool ZoneInstalled(const QString& zone)
 {
@@ -233,7 +241,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, at);
         if (!ZoneInstalled(zone))
-            QSKIP("zone file missing");
+            SKIP_UNLESS_CI("zone file missing");
         const ZoneScope scope(zone);
         LocalTimeOfDay clock;
         // Repeated readings within a second, across the jump both ways, and back again.
@@ -275,7 +283,7 @@ private slots:
         QFETCH(QString, startText);
         QFETCH(QString, endText);
         if (!ZoneInstalled(zone))
-            QSKIP("zone file missing");
+            SKIP_UNLESS_CI("zone file missing");
         const ZoneScope scope(zone);
         LocalTimeOfDay local;
         constexpr int ReadsPerSecond = 1000;
