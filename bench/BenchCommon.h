@@ -32,7 +32,7 @@ static_assert(IterationsOfRun(1, 5000) == 5000 && IterationsOfRun(1, 0) == 13500
     && IterationsOfRun(1, 4999) == 18499 && IterationsOfRun(0, 4999) == 4999);
 
 // A window that does nothing: the run's own cost alone.
-class NullView : public RunView {
+class NullView final : public RunView {
 public:
     std::int64_t Bites = 0;
     void SetButtonText(std::string_view) override { }

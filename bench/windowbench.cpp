@@ -10,9 +10,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QInputEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -31,6 +35,65 @@ struct WindowSample {
     Sample Run;
     double WorstGapMs;
 };
+
+double MonotonicMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// How long events wait during a run: those posted to it from another thread, and the keys and
+// clicks the window system sends (its time stamps are the monotonic clock's milliseconds on X).
+class Latency : public QObject {
+public:
+    explicit Latency(const Form1& form)
+        : form(form)
+    {
+    }
+    struct Posted : QEvent {
+        Posted()
+            : QEvent(QEvent::User)
+        {
+        }
+        double At = MonotonicMs();
+    };
+    double WorstPostedMs = 0, WorstInputMs = 0;
+    int Inputs = 0;
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User && form.IsRunning())
+            WorstPostedMs
+                = std::max(WorstPostedMs, MonotonicMs() - static_cast<Posted*>(event)->At);
+        return QObject::event(event);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (form.IsRunning() && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)) {
+            const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
+            const double waited = MonotonicMs() - double(stamp);
+            // Time stamps from elsewhere than the monotonic clock are not comparable.
+            if (stamp != 0 && waited >= 0 && waited < 10000) {
+                WorstInputMs = std::max(WorstInputMs, waited);
+                ++Inputs;
+            }
+        }
+        return false;
+    }
+
+private:
+    const Form1& form;
+};
+
+template <typename Call> double NanosecondsEach(int calls, Call call)
+{
+    const auto start = Monotonic::now();
+    for (int i = 0; i < calls; ++i)
+        call();
+    return SecondsSince(start) * 1e9 / calls;
+}
 
 }
 
@@ -57,11 +120,24 @@ int main(int argc, char** argv)
                 wakes.push_back(Monotonic::now());
         });
 
+    Latency latency(form);
+    app.installEventFilter(&latency);
+
     auto measureWindow = [&] {
         wakes.clear();
+        std::atomic<bool> running { true };
+        std::thread poster([&] {
+            while (running) {
+                QCoreApplication::postEvent(&latency, new Latency::Posted);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
         const auto start = Monotonic::now();
         form.Command1->click();
         const double seconds = SecondsSince(start);
+        running = false;
+        poster.join();
+        QCoreApplication::processEvents();
         double worst = 0;
         for (std::size_t i = 1; i < wakes.size(); ++i)
             worst = std::max(
@@ -97,20 +173,25 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     // What one frame change costs once it is painted, sent to the display with the label over
-    // it; and what handling the events costs at a cue that paints nothing, as most do in a run.
-    constexpr int Changes = 2000, Cues = 200000;
-    auto start = Monotonic::now();
-    for (int i = 0; i < Changes; ++i) {
-        form.ShowFrame(i % 2 ? 3 : 5);
+    // it; what handling the events costs where nothing is queued and nothing painted; and what
+    // the window's own steps cost at a cue that paints nothing and in an iteration in which the
+    // count has not changed.
+    constexpr int Changes = 2000, Cues = 200000, Iterations = 20000000;
+    const double paintedUs = NanosecondsEach(Changes, [&form] {
+        static int i = 0;
+        form.ShowFrame(++i % 2 ? 3 : 5);
         QCoreApplication::processEvents();
-    }
-    const double paintedUs = SecondsSince(start) * 1e6 / Changes;
-    start = Monotonic::now();
-    for (int i = 0; i < Cues; ++i)
-        form.ProcessPendingEvents();
-    const double cueUs = SecondsSince(start) * 1e6 / Cues;
-    std::printf("painted frame change: %.1f us; events at a cue that paints nothing: %.2f us\n",
-        paintedUs, cueUs);
+    }) / 1e3;
+    const double eventsUs = NanosecondsEach(Cues, [] { QCoreApplication::processEvents(); }) / 1e3;
+    RunView& view = form;
+    const double cueNs = NanosecondsEach(Cues, [&view] { view.ProcessPendingEvents(); });
+    view.SetCountText("12345");
+    const double countNs = NanosecondsEach(Iterations, [&view] { view.SetCountText("12345"); });
+    std::printf("painted frame change: %.1f us; events with nothing queued: %.2f us\n", paintedUs,
+        eventsUs);
+    std::printf("posted events waited at most %.2f ms; keys and clicks from the window system at "
+                "most %.0f ms (%d seen)\n",
+        latency.WorstPostedMs, latency.WorstInputMs, latency.Inputs);
 
     const double windowMedian = Median(windowRates);
     const double nullMedian = Median(nullRates);
@@ -119,8 +200,11 @@ int main(int argc, char** argv)
     std::printf("worst gap between event handling: %.2f ms\n", worstGap);
     std::printf("iterations_per_second_median=%.0f cv_percent=%.2f iterations_total=%lld "
                 "worst_event_gap_ms=%.2f window_vs_null=%.3f window_vs_null_paired=%.3f"
-                " frame_change_painted_us=%.1f cue_events_us=%.2f platform=%s\n",
+                " frame_change_painted_us=%.1f events_nothing_queued_us=%.2f cue_ns=%.2f"
+                " same_count_text_ns=%.3f worst_posted_wait_ms=%.2f worst_input_wait_ms=%.0f"
+                " platform=%s\n",
         windowMedian, CvPercent(windowRates), (long long)total, worstGap, windowMedian / nullMedian,
-        Median(pairedRatios), paintedUs, cueUs, qPrintable(QGuiApplication::platformName()));
+        Median(pairedRatios), paintedUs, eventsUs, cueNs, countNs, latency.WorstPostedMs,
+        latency.WorstInputMs, qPrintable(QGuiApplication::platformName()));
     return 0;
 }

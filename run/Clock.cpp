@@ -5,12 +5,6 @@
 
 #include <ctime>
 
-// The wall clock's second, from what the kernel keeps at its last tick: no clock hardware is
-// read, so a reading costs the same on every machine, whatever its clock source. It may lag the
-// precise clock by up to one tick (a few milliseconds). time() is one that time-faking tools
-// stand in for.
-std::time_t CoarseWallSecond() { return std::time(nullptr); }
-
 MonotonicTime CoarseMonotonicNow()
 {
 #ifdef CLOCK_MONOTONIC_COARSE
@@ -36,6 +30,6 @@ TimeText LocalTimeOfDay::Convert(std::time_t second)
 TimeText TimeOfDayText()
 {
     // One per thread, so that readings on different threads never share a cache.
-    static thread_local LocalTimeOfDay local;
-    return local.At(CoarseWallSecond());
+    static thread_local WallClockReader clock;
+    return clock();
 }

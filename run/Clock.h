@@ -75,7 +75,9 @@ constexpr TimeText FormatTimeOfDay(int hour, int minute, int second)
 // compare.
 class LocalTimeOfDay {
 public:
-    TimeText At(std::time_t second)
+    // The text stays until the next call: the loop reads its seconds field where it is kept
+    // rather than copy it in every iteration.
+    const TimeText& At(std::time_t second)
     {
         if (second != converted) {
             text = Convert(second);
@@ -91,8 +93,26 @@ private:
     TimeText text;
 };
 
-// The wall clock's current second since the epoch, read where no clock hardware is touched.
+// The wall clock's current second since the epoch, from what the kernel keeps at its last tick:
+// no clock hardware is read, so a reading costs the same on every machine, whatever its clock
+// source. It may lag the precise clock by up to one tick (a few milliseconds).
+#ifdef _WIN32
 std::time_t CoarseWallSecond();
+#else
+// time() is one that time-faking tools stand in for.
+inline std::time_t CoarseWallSecond() { return std::time(nullptr); }
+#endif
+
+// The wall clock as a run reads it in every iteration: a coarse reading, converted to the local
+// time of day when it shows a new second. Inline and kept by the run, so that the loop holds
+// its last second and text in registers.
+class WallClockReader {
+public:
+    const TimeText& operator()() { return local.At(CoarseWallSecond()); }
+
+private:
+    LocalTimeOfDay local;
+};
 
 // The local wall clock, read once, whatever the user's regional format. The time zone is
 // read once per process: no system call per reading.
@@ -112,7 +132,7 @@ constexpr SecondsText CutSeconds(const TimeText& t)
 inline SecondsText SecondsNow() { return CutSeconds(TimeOfDayText()); }
 
 // The seconds field of one reading of `clock`.
-template <typename Clock> SecondsText SecondsNow(const Clock& clock) { return CutSeconds(clock()); }
+template <typename Clock> SecondsText SecondsNow(Clock&& clock) { return CutSeconds(clock()); }
 
 // A monotonic clock's time, read from what the kernel keeps at its last tick where it can be: it
 // moves in steps of a few milliseconds, and reading it costs a few nanoseconds on any machine.

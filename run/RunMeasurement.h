@@ -4,16 +4,12 @@
 #pragma once
 
 #include "Clock.h"
+#include "RunLoop.h"
 #include "RunState.h"
 #include "RunView.h"
 
-#include <string_view>
-
-inline constexpr std::string_view ButtonRunningText = "計測中♪";
-inline constexpr std::string_view ButtonDoneText = "RETRY?";
-inline constexpr std::string_view ResultSuffix = "杯食べた。";
-
-enum class RunEnd { Finished, ViewGone };
+#include <concepts>
+#include <type_traits>
 
 // One whole run: spins until the clock's seconds field shows the second ten seconds after the
 // start, counting one serving per eating cycle. Returns ViewGone, having left the view alone
@@ -23,3 +19,12 @@ enum class RunEnd { Finished, ViewGone };
 RunEnd RunMeasurement(RunState& state, RunView& view);
 // On a scripted clock, for tests: each reading is a call through the std::function.
 RunEnd RunMeasurement(RunState& state, RunView& view, const TimeSource& clock);
+
+// On the wall clock, for a view of a final class: the loop calls it directly, and what the view
+// does in every iteration is compiled into the loop rather than called through RunView.
+template <typename View>
+requires std::derived_from<View, RunView> && std::is_final_v<View> RunEnd RunMeasurement(
+    RunState& state, View& view)
+{
+    return RunLoop(state, view, WallClockReader());
+}

@@ -25,7 +25,7 @@ class QPushButton;
 QStringList Label1Texts(const QFont& font);
 
 // The program's only window: the girl, the count over the bottom of her picture, the button.
-class Form1 : public QWidget, public RunView {
+class Form1 final : public QWidget, public RunView {
     Q_OBJECT
 
 public:
