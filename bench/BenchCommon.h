@@ -31,14 +31,16 @@ constexpr std::int64_t IterationsOfRun(std::int64_t score, int tick)
 static_assert(IterationsOfRun(1, 5000) == 5000 && IterationsOfRun(1, 0) == 13500
     && IterationsOfRun(1, 4999) == 18499 && IterationsOfRun(0, 4999) == 4999);
 
-// A window that does nothing: the run's own cost alone.
+// A window that does nothing: the run's own cost alone. It takes one character of each count
+// text, as the inline reference does, so that the text must still be written.
 class NullView final : public RunView {
 public:
     std::int64_t Bites = 0;
+    volatile char Taken = 0;
     void SetButtonText(std::string_view) override { }
     void ShowFrame(int frame) override { Bites += frame == BiteFrame; }
     bool ProcessPendingEvents() override { return true; }
-    void SetCountText(std::string_view) override { }
+    void SetCountText(std::string_view text) override { Taken = text.front(); }
 };
 
 struct Sample {

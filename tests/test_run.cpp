@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 // SPDX-License-Identifier: MIT
 
+#include "Decimal.h"
 #include "FakeRunView.h"
 #include "FrameSchedule.h"
 #include "RefreshBeat.h"
@@ -8,6 +9,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,30 @@ private slots:
         QCOMPARE(view.CountTexts.size(), std::size_t(iterations) + 1);
         QCOMPARE(view.ButtonTexts, (Strings { "計測中♪", "RETRY?" }));
         QCOMPARE(state.Count, 0);
+    }
+
+    void decimal_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << qint64(0) << "0";
+        QTest::newRow("9") << qint64(9) << "9";
+        QTest::newRow("10") << qint64(10) << "10";
+        QTest::newRow("eight digits, one word") << qint64(12345678) << "12345678";
+        QTest::newRow("nine digits, past the word") << qint64(123456789) << "123456789";
+        QTest::newRow("negative") << qint64(-5) << "-5";
+        QTest::newRow("the largest") << std::numeric_limits<qint64>::max() << "9223372036854775807";
+        QTest::newRow("the most negative")
+            << std::numeric_limits<qint64>::min() << "-9223372036854775808";
+    }
+    // Counts are written in decimal without leading zeros, whatever was in the buffer before.
+    void decimal()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        DecimalBuffer buffer;
+        buffer.fill('x');
+        QCOMPARE(QString::fromStdString(std::string(WriteDecimal(value, buffer))), text);
     }
 
     // Every run starts from Tick 0 and Count 0 whatever the last one left.

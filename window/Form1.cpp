@@ -195,10 +195,8 @@ bool Form1::ProcessPendingEvents()
     return !closedDuringRun;
 }
 
-void Form1::SetCountText(std::string_view text)
+void Form1::CountTextChanged()
 {
-    if (!countText.Update(text))
-        return;
     countChanged = true;
     if (!running)
         Present(refresh.Current());

@@ -39,7 +39,12 @@ public:
     void SetButtonText(std::string_view text) override;
     void ShowFrame(int frame) override;
     bool ProcessPendingEvents() override;
-    void SetCountText(std::string_view text) override;
+    // Inline: the run calls it in every iteration, and the text changes once per eating cycle.
+    void SetCountText(std::string_view text) override
+    {
+        if (countText.Update(text))
+            CountTextChanged();
+    }
 
     const RunState& State() const { return state; }
     bool IsRunning() const { return running; }
@@ -63,6 +68,7 @@ private:
     // Hands `frame` and the count text the run last gave to Image1 and Label1, which repaint
     // what changed.
     void Present(int frame);
+    void CountTextChanged();
     MonotonicTime Now() const { return monotonic ? monotonic() : CoarseMonotonicNow(); }
     void CentreOnScreen();
     void CentreFrame(const QMargins& frame);

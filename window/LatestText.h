@@ -11,7 +11,8 @@
 // The text last given, kept as given (UTF-8). A run gives the count's text in every iteration and
 // it changes once per eating cycle, so telling that it has not changed must cost next to nothing:
 // a text of 4 to 16 bytes is compared as two overlapping words from each end, which between them
-// cover every byte.
+// cover every byte (the run writes its count's digits in one word, from which such reads are
+// answered at once).
 class LatestText {
 public:
     LatestText() { held.reserve(64); }
@@ -21,13 +22,16 @@ public:
     {
         if (text.size() == held.size() && Same(text))
             return false;
-        held.assign(text);
+        Keep(text);
         return true;
     }
 
     std::string_view View() const { return held; }
 
 private:
+    // Apart, so that what runs in every iteration stays small enough to be inlined.
+    [[gnu::noinline]] void Keep(std::string_view text) { held.assign(text); }
+
     template <typename Word> static Word Load(const char* at)
     {
         Word word;
