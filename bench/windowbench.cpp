@@ -174,9 +174,8 @@ int main(int argc, char** argv)
     }
     // What one frame change costs once it is painted, sent to the display with the label over
     // it; what handling the events costs where nothing is queued and nothing painted; and what
-    // the window's own steps cost at a cue that paints nothing and in an iteration in which the
-    // count has not changed.
-    constexpr int Changes = 2000, Cues = 200000, Iterations = 20000000;
+    // the window's own steps cost at a cue that neither paints nor handles events.
+    constexpr int Changes = 2000, Cues = 200000;
     const double paintedUs = NanosecondsEach(Changes, [&form] {
         static int i = 0;
         form.ShowFrame(++i % 2 ? 3 : 5);
@@ -185,8 +184,6 @@ int main(int argc, char** argv)
     const double eventsUs = NanosecondsEach(Cues, [] { QCoreApplication::processEvents(); }) / 1e3;
     RunView& view = form;
     const double cueNs = NanosecondsEach(Cues, [&view] { view.ProcessPendingEvents(); });
-    view.SetCountText("12345");
-    const double countNs = NanosecondsEach(Iterations, [&view] { view.SetCountText("12345"); });
     std::printf("painted frame change: %.1f us; events with nothing queued: %.2f us\n", paintedUs,
         eventsUs);
     std::printf("posted events waited at most %.2f ms; keys and clicks from the window system at "
@@ -201,10 +198,10 @@ int main(int argc, char** argv)
     std::printf("iterations_per_second_median=%.0f cv_percent=%.2f iterations_total=%lld "
                 "worst_event_gap_ms=%.2f window_vs_null=%.3f window_vs_null_paired=%.3f"
                 " frame_change_painted_us=%.1f events_nothing_queued_us=%.2f cue_ns=%.2f"
-                " same_count_text_ns=%.3f worst_posted_wait_ms=%.2f worst_input_wait_ms=%.0f"
+                " worst_posted_wait_ms=%.2f worst_input_wait_ms=%.0f"
                 " platform=%s\n",
         windowMedian, CvPercent(windowRates), (long long)total, worstGap, windowMedian / nullMedian,
-        Median(pairedRatios), paintedUs, eventsUs, cueNs, countNs, latency.WorstPostedMs,
+        Median(pairedRatios), paintedUs, eventsUs, cueNs, latency.WorstPostedMs,
         latency.WorstInputMs, qPrintable(QGuiApplication::platformName()));
     return 0;
 }

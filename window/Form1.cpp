@@ -177,17 +177,23 @@ void Form1::Command1Click()
         QCoreApplication::quit();
 }
 
-void Form1::SetButtonText(std::string_view text) { Command1->setText(FromUtf8(text)); }
+void Form1::SetButtonText(std::string_view text)
+{
+    TakeCountText();
+    Command1->setText(FromUtf8(text));
+}
 
 void Form1::ShowFrame(int frame)
 {
     Q_ASSERT(frame >= 0 && frame < FrameCount);
+    TakeCountText();
     if (const std::optional<int> paint = refresh.Show(frame, running ? Now() : MonotonicTime()))
         Present(*paint);
 }
 
 bool Form1::ProcessPendingEvents()
 {
+    TakeCountText();
     if (paintWaiting || events.Due(Now())) {
         paintWaiting = false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -195,11 +201,17 @@ bool Form1::ProcessPendingEvents()
     return !closedDuringRun;
 }
 
-void Form1::CountTextChanged()
+void Form1::TakeCountText()
 {
-    countChanged = true;
-    if (!running)
-        Present(refresh.Current());
+    if (givenCount.data() == nullptr)
+        return;
+    if (givenCount != countText) {
+        countText.assign(givenCount);
+        countChanged = true;
+        if (!running)
+            Present(refresh.Current());
+    }
+    givenCount = {};
 }
 
 void Form1::Present(int frame)
@@ -208,7 +220,7 @@ void Form1::Present(int frame)
         Image2[std::size_t(frame)], Image2Changes[std::size_t(shownFrame)][std::size_t(frame)]);
     shownFrame = frame;
     if (countChanged) {
-        Label1->setText(FromUtf8(countText.View()));
+        Label1->setText(FromUtf8(countText));
         countChanged = false;
     }
     paintWaiting = running;

@@ -6,7 +6,6 @@
 #include "Clock.h"
 #include "CommandButton.h"
 #include "CountLabel.h"
-#include "LatestText.h"
 #include "PictureView.h"
 #include "Pictures.h"
 #include "RefreshBeat.h"
@@ -17,6 +16,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 class QPushButton;
 
@@ -39,11 +40,13 @@ public:
     void SetButtonText(std::string_view text) override;
     void ShowFrame(int frame) override;
     bool ProcessPendingEvents() override;
-    // Inline: the run calls it in every iteration, and the text changes once per eating cycle.
+    // The run calls it in every iteration and the text changes once per eating cycle: during a
+    // run it is only noted, and taken at the run's next call on the window (see RunView).
     void SetCountText(std::string_view text) override
     {
-        if (countText.Update(text))
-            CountTextChanged();
+        givenCount = text;
+        if (!running)
+            TakeCountText();
     }
 
     const RunState& State() const { return state; }
@@ -68,7 +71,7 @@ private:
     // Hands `frame` and the count text the run last gave to Image1 and Label1, which repaint
     // what changed.
     void Present(int frame);
-    void CountTextChanged();
+    void TakeCountText();
     MonotonicTime Now() const { return monotonic ? monotonic() : CoarseMonotonicNow(); }
     void CentreOnScreen();
     void CentreFrame(const QMargins& frame);
@@ -86,6 +89,7 @@ private:
     EventBeat events;
     bool paintWaiting = false;
     int shownFrame = 0;
-    LatestText countText;
+    std::string_view givenCount; // the run's text, until taken
+    std::string countText;
     bool countChanged = false;
 };
