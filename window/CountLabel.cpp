@@ -5,8 +5,10 @@
 
 #include "Pictures.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <array>
@@ -14,18 +16,37 @@
 
 namespace {
 
-constexpr int LineFlags = Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-
 // The outline, in device pixels: a copy of the text for each of the eight neighbours, under it.
 constexpr std::array<QPoint, 8> OutlineSteps { { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 },
     { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } } };
 constexpr int OutlinePixels = 1;
 
-// Both blend by the glyphs' own coverage. Qt's usual blending of text makes white text bolder and
-// dark text thinner than that, and the outline would leave light edges of the text uncovered;
-// darkening, it also leaves the dark uniform as it is.
-constexpr QPainter::CompositionMode OutlineBlend = QPainter::CompositionMode_Darken;
-constexpr QPainter::CompositionMode TextBlend = QPainter::CompositionMode_Lighten;
+// `text` right-aligned in `line` with its top at the line's top, in `fill` over an outline of
+// `outline` one device pixel wide: laid out once, then its glyphs drawn from the glyph cache 17
+// times. Qt blends text by a gamma that makes dark glyphs thinner over light ground, so that one
+// copy of the outline leaves some half-covered edges of the text next to light picture; two do
+// not. Drawn the same way when measured, so that the ink measured is the ink shown.
+void DrawLine(QPainter& painter, const QRectF& line, const QString& text, const QColor& fill,
+    const QColor& outline)
+{
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.beginLayout();
+    const QTextLine row = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QPointF at(line.right() - row.naturalTextWidth(), line.top());
+    if (outline.alpha() != 0) {
+        painter.setPen(outline);
+        const qreal pixel = OutlinePixels / painter.device()->devicePixelRatioF();
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QPoint step : OutlineSteps)
+                for (const QGlyphRun& run : runs)
+                    painter.drawGlyphRun(at + QPointF(step) * pixel, run);
+    }
+    painter.setPen(fill);
+    for (const QGlyphRun& run : runs)
+        painter.drawGlyphRun(at, run);
+}
 
 int LeadingDigits(QStringView text)
 {
@@ -103,11 +124,9 @@ QList<QRect> InksOf(
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.setCompositionMode(TextBlend);
     for (int i = 0; i < texts.size(); ++i) {
         const QPointF strip(roomAcross / on.Scale, (room + i * stripRows) / on.Scale);
-        painter.drawText(line.translated(strip), LineFlags, texts[i]);
+        DrawLine(painter, line.translated(strip), texts[i], Qt::white, Qt::transparent);
     }
     painter.end();
 
@@ -193,20 +212,13 @@ void CountLabel::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
-    // Nine draws of the text from the glyph cache; nothing is measured or laid out here but what
-    // drawText does.
+    // Nothing is measured here: the fit holds the line and the move.
     QPainter painter(this);
     painter.setFont(fit->Font);
-    const QRectF line = fit->Line.translated(
-        QPointF(contentsRect().topLeft()) + QPointF(fit->Moves.value(text.back()), 0));
-    const qreal pixel = OutlinePixels / devicePixelRatioF();
-    painter.setPen(palette().color(QPalette::Shadow));
-    painter.setCompositionMode(OutlineBlend);
-    for (const QPoint step : OutlineSteps)
-        painter.drawText(line.translated(QPointF(step) * pixel), LineFlags, text);
-    painter.setCompositionMode(TextBlend);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(line, LineFlags, text);
+    DrawLine(painter,
+        fit->Line.translated(
+            QPointF(contentsRect().topLeft()) + QPointF(fit->Moves.value(text.back()), 0)),
+        text, palette().color(QPalette::WindowText), palette().color(QPalette::Shadow));
 }
 
 QList<TextFit> FitKinds(
