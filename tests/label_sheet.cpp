@@ -21,8 +21,8 @@ int main(int argc, char** argv)
     }
     constexpr QSize Cell { 238, 240 }; // the window above the button, at 2x
     constexpr int Gap = 8;
-    QImage sheet(Cell.width() * FrameCount + Gap * (FrameCount - 1), Cell.height(),
-        QImage::Format_RGB32);
+    QImage sheet(
+        Cell.width() * FrameCount + Gap * (FrameCount - 1), Cell.height(), QImage::Format_RGB32);
     sheet.fill(QColor(0xf3, 0xf1, 0xee));
     QPainter painter(&sheet);
     for (int frame = 0; frame < FrameCount; ++frame) {
