@@ -125,8 +125,8 @@ private:
     qreal scale;
 };
 
-// Every text of a kind of Label1's, digit by digit: each digit first with each other digit after
-// it, and for a count each digit last.
+// The texts of one of Label1's kinds, as far as their ink goes: each digit first, then one digit
+// repeated; for a count also one digit repeated, then each digit last.
 QStringList TextsOf(const TextKind& kind)
 {
     if (kind.Digits == 0)
