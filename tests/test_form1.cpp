@@ -377,6 +377,42 @@ private slots:
                 + outside.mid(0, 8).join(", ")));
     }
 
+    // The fit goes by the ink the face draws, not by what its metrics promise: a face drawn
+    // without bold (as on a Windows build), or slanted so that its ink leans past its advance,
+    // keeps every text in the seen part too.
+    void labelFitsFaceAsDrawn_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("not bold") << false << false;
+        QTest::newRow("bold, slanted") << true << true;
+    }
+    void labelFitsFaceAsDrawn()
+    {
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        Form1 form;
+        CountLabel probe;
+        probe.setGeometry(form.Label1->geometry());
+        probe.setContentsMargins(form.Label1->contentsMargins());
+        probe.setPalette(form.Label1->palette());
+        QFont font = form.Label1->font();
+        font.setBold(bold);
+        font.setItalic(italic);
+        probe.setFont(font);
+        probe.SetFits(FitKinds(probe, { 12, 11, 10, 9 }, Label1Texts()));
+        WholeLabel whole(probe, false);
+        const QRect room = InkRoom(probe);
+        QStringList outside;
+        for (const TextKind& kind : Label1Texts())
+            for (const QString& text : TextsOf(kind))
+                if (const QRect ink = whole.Ink(text); !room.contains(ink))
+                    outside << text + " at " + Box(ink);
+        QVERIFY2(outside.isEmpty(),
+            qPrintable(QString::number(outside.size()) + " outside " + Box(room) + ": "
+                + outside.mid(0, 8).join(", ")));
+    }
+
     // Over every frame, the count stays legible: no light pixel of the text, its smoothed edge
     // included, touches a light pixel of the picture, where the fist and the food lie under it
     // too.
