@@ -50,8 +50,8 @@ private:
 
 // For each of `kinds`, the first of `pointSizes` at which the ink of every text of that kind, as
 // `label` draws it in its font at that size, fits the label's contents with its outline: across,
-// after the text's move; down, with the outline's top inside (its bottom row may go under what
-// covers the contents' foot), centred where the whole outline fits. The last size where none does.
+// after the text's move; down, with the outline's top inside (its bottom row may fall below the
+// contents), centred where the whole outline fits. The last size where none does.
 // The texts are drawn for the label's own pixels and dots per inch, so the ink measured is the ink
 // shown, whatever the face's metrics say.
 QList<TextFit> FitKinds(
