@@ -11,8 +11,10 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -227,15 +229,31 @@ QList<TextFit> FitKinds(
     const Device on { label.devicePixelRatioF(), qRound(label.logicalDpiX() / 0.0254),
         qRound(label.logicalDpiY() / 0.0254), label.contentsRect().size() };
     QFont font = label.font();
-    QList<TextFit> fits;
-    for (const TextKind& kind : kinds) {
+    // Longest first: a text with fewer digits before the same rest reaches less far, so where a
+    // longer kind fits at the largest size, the shorter ones take its fit unmeasured.
+    QList<qsizetype> order(kinds.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&](qsizetype a, qsizetype b) { return kinds[a].Digits > kinds[b].Digits; });
+    QList<TextFit> fits(kinds.size());
+    QHash<QString, TextFit> largest;
+    for (const qsizetype k : order) {
+        const TextKind& kind = kinds[k];
+        if (const auto longer = largest.constFind(kind.Rest);
+            kind.Digits > 0 && longer != largest.cend()) {
+            fits[k] = *longer;
+            fits[k].Kind = kind;
+            continue;
+        }
         std::pair<TextFit, bool> fit;
         for (const int size : pointSizes) {
             font.setPointSize(size);
             if ((fit = FitOne(kind, font, on)).second)
                 break;
         }
-        fits << fit.first;
+        fits[k] = fit.first;
+        if (fit.second && fit.first.Font.pointSize() == *pointSizes.begin())
+            largest.insert(kind.Rest, fit.first);
     }
     return fits;
 }
