@@ -7,8 +7,6 @@
 #include <QResource>
 #include <QtEndian>
 
-#include <algorithm>
-
 // Both formats are read here rather than through Qt's image readers: the first use of those
 // loads the image plugins, which took longer than reading all eight pictures. Anything but the
 // exact layouts our generator writes is handed to Qt's readers.
@@ -148,26 +146,13 @@ FrameChanges ChangedAreas(const FrameSet& frames)
             if (from.size() != to.size()) {
                 box = QRect(QPoint(0, 0), from.size().expandedTo(to.size()));
             } else {
-                int left = from.width(), right = -1, top = from.height(), bottom = -1;
-                for (int y = 0; y < from.height(); ++y) {
-                    const auto* p = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-                    const auto* q = reinterpret_cast<const QRgb*>(to.constScanLine(y));
-                    const int width = from.width();
-                    int x = 0;
-                    while (x < width && p[x] == q[x])
-                        ++x;
-                    if (x == width)
-                        continue;
-                    int last = width - 1;
-                    while (p[last] == q[last])
-                        --last;
-                    left = std::min(left, x);
-                    right = std::max(right, last);
-                    top = std::min(top, y);
-                    bottom = y;
-                }
-                if (bottom >= 0)
-                    box = QRect(QPoint(left, top), QPoint(right, bottom));
+                const uchar* const p = from.constBits();
+                const uchar* const q = to.constBits();
+                const qsizetype stride = from.bytesPerLine();
+                box = MarkedBox(from.rect(), [&](int x, int y) {
+                    return reinterpret_cast<const QRgb*>(p + y * stride)[x]
+                        != reinterpret_cast<const QRgb*>(q + y * stride)[x];
+                });
             }
             box = ToLogical(box, frames[std::size_t(a)].devicePixelRatio());
             changes[std::size_t(a)][std::size_t(b)] = changes[std::size_t(b)][std::size_t(a)] = box;

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <QtEndian>
 
@@ -33,6 +34,25 @@ template <typename T> T StoredField(const QByteArray& data, qsizetype at)
 inline quint32 U32(const QByteArray& data, qsizetype at) { return StoredField<quint32>(data, at); }
 inline quint16 U16(const QByteArray& data, qsizetype at) { return StoredField<quint16>(data, at); }
 inline qint32 I32(const QByteArray& data, qsizetype at) { return StoredField<qint32>(data, at); }
+
+// The smallest rectangle inside `area` that holds every pixel at which `marked(x, y)`; null where
+// none is. Each row is scanned in from both ends.
+template <typename Marked> QRect MarkedBox(const QRect& area, Marked marked)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int first = area.left();
+        while (first <= area.right() && !marked(first, y))
+            ++first;
+        if (first > area.right())
+            continue;
+        int last = area.right();
+        while (!marked(last, y))
+            --last;
+        box |= QRect(first, y, last - first + 1, 1);
+    }
+    return box;
+}
 
 // Built into the executable; names of the resources.
 QString FrameResource(int frame, int scale = 1);

@@ -33,3 +33,14 @@ shoot docs/window-running.png
 sleep 9
 shoot docs/window-done.png
 echo "wrote docs/window-ready.png, docs/window-running.png, docs/window-done.png"
+
+# The label over every frame: a five-digit result and the longest, on ordinary displays, and the
+# longest on displays of twice the pixel density.
+sheet=build/tests/label_sheet
+[ -x "$sheet" ] || { echo "build the tests first for docs/label-over-frames.png" >&2; exit 1; }
+QT_QPA_PLATFORM=offscreen "$sheet" "$work/five.png" "19281杯食べた。"
+QT_QPA_PLATFORM=offscreen "$sheet" "$work/seven.png" "8888888杯食べた。"
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$sheet" "$work/seven2x.png" "8888888杯食べた。"
+"$convert" "$work/five.png" "$work/seven.png" "$work/seven2x.png" -background "#f3f1ee" \
+    -gravity north -splice 0x8 -append -chop 0x8 +repage docs/label-over-frames.png
+echo "wrote docs/label-over-frames.png"

@@ -69,19 +69,14 @@ int FrameShown(const Form1& form)
 // The seen part of Label1, in window pixels: inside the window and above Command1.
 constexpr QRect Label1Seen { 0, 104, 119, 16 };
 
-// A text's ink, as the label's font is fitted by it: where white drawn over black reaches a
-// quarter in some channel.
+// A text's ink, as the label's fonts are fitted by it: where white drawn over black reaches a
+// quarter in some channel, in device pixels.
 QRect InkOf(const QImage& image)
 {
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qMax(qMax(qRed(pixel), qGreen(pixel)), qBlue(pixel)) >= 64)
-                ink |= QRect(x, y, 1, 1);
-        }
-    }
-    return ink;
+    return MarkedBox(image.rect(), [&](int x, int y) {
+        const QRgb pixel = image.pixel(x, y);
+        return qMax(qMax(qRed(pixel), qGreen(pixel)), qBlue(pixel)) >= 64;
+    });
 }
 
 // What `widget` paints over black.
@@ -98,18 +93,57 @@ QImage Painted(QWidget& widget)
 // Room all round a label, in pixels, for ink outside it.
 constexpr int Room = 24;
 
-// What `label` paints with `text` and `fit`, none of it cut: a copy with its settings but Room
-// pixels larger all round, over black. Its top left lies at Room, Room.
-QImage PaintedWhole(const CountLabel& label, const QString& text, const TextFit& fit)
-{
+// A copy of a label with its fits and palette, Room pixels larger all round, so that none of
+// its texts is cut; without the outline where asked, to tell the text's own ink.
+class WholeLabel {
+public:
+    WholeLabel(const CountLabel& label, bool outline)
+        : scale(label.devicePixelRatioF())
+    {
+        copy.setGeometry(QRect(QPoint(0, 0), label.size() + QSize(2 * Room, 2 * Room)));
+        copy.setContentsMargins(label.contentsMargins() + QMargins(Room, Room, Room, Room));
+        copy.setAlignment(label.alignment());
+        copy.setFont(label.font());
+        QPalette palette = label.palette();
+        if (!outline)
+            palette.setColor(QPalette::Shadow, Qt::transparent);
+        copy.setPalette(palette);
+        copy.SetFits(label.Fits());
+    }
+    void SetFits(const QList<TextFit>& fits) { copy.SetFits(fits); }
+    // What the label paints with `text`, over black; the label's top left at Room, Room.
+    QImage Paint(const QString& text)
+    {
+        copy.setText(text);
+        return Painted(copy);
+    }
+    // Its ink, in device pixels from the label's top left.
+    QRect Ink(const QString& text) { return InkOf(Paint(text)).translated(-Origin()); }
+    QPoint Origin() const { return QPoint(Room, Room) * scale; }
+
+private:
     CountLabel copy;
-    copy.setGeometry(QRect(QPoint(0, 0), label.size() + QSize(2 * Room, 2 * Room)));
-    copy.setContentsMargins(label.contentsMargins() + QMargins(Room, Room, Room, Room));
-    copy.setAlignment(label.alignment());
-    copy.setPalette(label.palette());
-    copy.SetFit(fit);
-    copy.setText(text);
-    return Painted(copy);
+    qreal scale;
+};
+
+// The texts of one of Label1's kinds, as far as their ink goes: each digit first, then one digit
+// repeated; for a count also one digit repeated, then each digit last.
+QStringList TextsOf(const TextKind& kind)
+{
+    if (kind.Digits == 0)
+        return { kind.Rest };
+    QStringList texts;
+    for (char16_t a = u'0'; a <= u'9'; ++a) {
+        for (char16_t b = u'0'; b <= u'9'; ++b) {
+            const QString others(kind.Digits - 1, QChar(b));
+            if (a != u'0' || kind.Digits == 1)
+                texts << QChar(a) + others + kind.Rest;
+            if (kind.Rest.isEmpty() && b != u'0')
+                texts << others + QChar(a);
+        }
+    }
+    texts.removeDuplicates();
+    return texts;
 }
 
 // Notes, for each event posted to it, the moment it was posted and the moment it was handled.
@@ -140,7 +174,38 @@ private:
     std::function<std::int64_t()> now;
 };
 
-using LabelChange = std::function<void(QLabel&)>;
+// Label1's seen part, in its device pixels.
+QSize SeenPixels(qreal scale)
+{
+    return { qFloor(Label1Seen.width() * scale), qFloor(Label1Seen.height() * scale) };
+}
+
+// The part of it, from the label's top left, that the text's own ink keeps to: a pixel in from
+// the left, the right and the top, for the outline.
+QRect InkRoom(const CountLabel& label)
+{
+    return QRect(QPoint(0, 0), SeenPixels(label.devicePixelRatioF())).adjusted(1, 1, -1, 0);
+}
+
+QString Box(const QRect& r)
+{
+    return QStringLiteral("%1,%2 to %3,%4")
+        .arg(r.left())
+        .arg(r.top())
+        .arg(r.right())
+        .arg(r.bottom());
+}
+
+// Relative luminance, of sRGB.
+double Luminance(QRgb pixel)
+{
+    auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel))
+        + 0.0722 * linear(qBlue(pixel));
+}
 
 // Runs of one iteration each, as many as are started: a start reading, then the target second.
 TimeSource OneIterationRuns(std::shared_ptr<int> reads)
@@ -149,8 +214,6 @@ TimeSource OneIterationRuns(std::shared_ptr<int> reads)
 }
 
 }
-
-Q_DECLARE_METATYPE(LabelChange)
 
 class TestForm1 : public QObject {
     Q_OBJECT
@@ -239,12 +302,13 @@ private slots:
         QCOMPARE(a->role(), role);
     }
 
-    // White, right-aligned, bold, in the Japanese Gothic face at hand; 12 pt unless the ink of
-    // that face's texts cannot fit the seen part of the label at any place, but never below 10.
+    // White with a dark outline, right-aligned, bold, in the Japanese Gothic face at hand.
     void labelLook()
     {
         Form1 form;
-        QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
+        const QPalette palette = form.Label1->palette();
+        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(Luminance(palette.color(QPalette::Shadow).rgb()) < 0.05);
         QVERIFY(!form.Label1->autoFillBackground());
         QCOMPARE(form.Label1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
         const QFontInfo info(form.Label1->font());
@@ -257,119 +321,180 @@ private slots:
         } else {
             QCOMPARE(info.family(), family);
         }
-        QVERIFY2(info.pointSize() >= 10 && info.pointSize() <= 12,
-            qPrintable(QString::number(info.pointSize())));
-        if (info.pointSize() == 12)
-            return;
-        QFont larger = form.Label1->font();
-        larger.setPointSize(info.pointSize() + 1);
-        // Too tall all on one baseline, or one text too wide.
-        QRect ink;
-        int widest = 0;
-        for (const QString& text : Label1Texts(larger)) {
-            const QRect one = InkOf(
-                PaintedWhole(*form.Label1, text, { larger, QFontMetrics(larger).ascent() }));
-            ink |= one;
-            widest = qMax(widest, one.width());
-        }
-        const qreal scale = form.devicePixelRatioF();
-        QVERIFY2(widest > Label1Seen.width() * scale || ink.height() > Label1Seen.height() * scale,
-            qPrintable(QStringLiteral("%1 wide, %2 high").arg(widest).arg(ink.height())));
     }
 
-    // All the ink of every text the label shows lies in its seen part: none of it is cut by the
-    // window's edge or hidden by the button. What the window shows there is that ink.
+    // Every kind of text is drawn at 12 point unless some text of that kind would not fit the
+    // seen part at the next size up, and never below 9.
+    void labelSizes()
+    {
+        Form1 form;
+        const QList<TextFit> fits = form.Label1->Fits();
+        QCOMPARE(fits.size(), 1 + 2 * LongestCount);
+        WholeLabel whole(*form.Label1, false);
+        const QRect room = InkRoom(*form.Label1);
+        QString ready, counts, results;
+        for (const TextFit& fit : fits) {
+            const int size = QFontInfo(fit.Font).pointSize();
+            const QString name
+                = QStringLiteral("%1 digits + \"%2\"").arg(fit.Kind.Digits).arg(fit.Kind.Rest);
+            (fit.Kind.Digits == 0             ? ready
+                    : fit.Kind.Rest.isEmpty() ? counts
+                                              : results)
+                += QStringLiteral(" %1").arg(size);
+            QVERIFY2(size >= 9 && size <= 12, qPrintable(name));
+            if (size == 12)
+                continue;
+            whole.SetFits(FitKinds(*form.Label1, { size + 1 }, { fit.Kind }));
+            bool outside = false;
+            for (const QString& text : TextsOf(fit.Kind))
+                outside = outside || !room.contains(whole.Ink(text));
+            QVERIFY2(outside, qPrintable(name + " fits at 1 pt more"));
+        }
+        // The sizes chosen, for the record: counts and results of 1 to 7 digits.
+        qInfo("%s at %gx, points: ready%s; counts%s; results%s",
+            qPrintable(QFontInfo(form.Label1->font()).family()), form.devicePixelRatioF(),
+            qPrintable(ready), qPrintable(counts), qPrintable(results));
+    }
+
+    // All the ink of every count and result of up to seven digits, and of the ready text, lies
+    // in the label's seen part, the outline too except below: none of it is cut by the window's
+    // edge or hidden by the button. What the window shows there is that ink.
     void labelInkSeen_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("ready") << QStringLiteral("いただきます");
-        QTest::newRow("five-digit count") << QStringLiteral("12345");
-        QTest::newRow("count ending in 4, which juts out in some bold faces")
-            << QStringLiteral("10004");
-        QTest::newRow("five-digit result") << QStringLiteral("12345杯食べた。");
-        QTest::newRow("five-digit result of wide digits, as this machine scores")
-            << QStringLiteral("28888杯食べた。");
+        QTest::addColumn<QStringList>("texts");
+        QStringList counts, results;
+        for (const TextKind& kind : Label1Texts())
+            (kind.Rest.isEmpty() ? counts : results) << TextsOf(kind);
+        QTest::newRow("ready") << QStringList { results.takeFirst() };
+        QTest::newRow("counts") << counts;
+        QTest::newRow("results") << results;
+        QTest::newRow("results reported cut at the left")
+            << QStringList { "167544杯食べた。", "8167544杯食べた。", "5942杯食べた。" };
     }
     void labelInkSeen()
     {
-        QFETCH(QString, text);
+        QFETCH(QStringList, texts);
         Form1 form;
         QPixmap black(form.Image1->size() * form.devicePixelRatioF());
         black.setDevicePixelRatio(form.devicePixelRatioF());
         black.fill(Qt::black);
-        form.SetCountText(text.toStdString());
-        form.Image1->SetPicture(black);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-
         const qreal scale = form.devicePixelRatioF();
-        const QImage whole = PaintedWhole(*form.Label1, text, *form.Label1->Fit());
-        // In the window's device pixels.
-        const QPoint label = form.Label1->pos() * scale;
-        const QRect ink = InkOf(whole).translated(label - QPoint(Room, Room) * scale);
-        const QRect seen(Label1Seen.topLeft() * scale, Label1Seen.size() * scale);
-        QVERIFY2(seen.contains(ink),
-            qPrintable(QStringLiteral("ink %1,%2 to %3,%4")
-                           .arg(ink.left())
-                           .arg(ink.top())
-                           .arg(ink.right())
-                           .arg(ink.bottom())));
-
-        QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(seen);
-        QImage painted = whole.copy(seen.translated(QPoint(Room, Room) * scale - label));
-        shown.setDevicePixelRatio(1);
-        painted.setDevicePixelRatio(1);
-        QCOMPARE(shown, painted);
-    }
-
-    // Fitted, the label is laid out across as a QLabel is, after any change of the settings
-    // that place plain text: a change moves the text where it moves a QLabel's.
-    void labelPlacedAsQLabel_data()
-    {
-        QTest::addColumn<LabelChange>("change");
-        QTest::addColumn<int>("down"); // where QLabel moves the text down too
-        QTest::newRow("aligned left")
-            << LabelChange([](QLabel& l) { l.setAlignment(Qt::AlignLeft | Qt::AlignTop); }) << 0;
-        QTest::newRow("centred") << LabelChange([](QLabel& l) {
-            l.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        }) << 0;
-        QTest::newRow("margin") << LabelChange([](QLabel& l) { l.setMargin(4); }) << 0;
-        QTest::newRow("contents margins")
-            << LabelChange([](QLabel& l) { l.setContentsMargins(3, 0, 7, 0); }) << 0;
-        QTest::newRow("indent") << LabelChange([](QLabel& l) { l.setIndent(9); }) << 9;
-        QTest::newRow("right to left")
-            << LabelChange([](QLabel& l) { l.setLayoutDirection(Qt::RightToLeft); }) << 0;
-        QTest::newRow("disabled") << LabelChange([](QLabel& l) { l.setEnabled(false); }) << 0;
-        QTest::newRow("new text") << LabelChange([](QLabel& l) {
-            l.setText(QStringLiteral("いただきます"));
-        }) << 0;
-    }
-    void labelPlacedAsQLabel()
-    {
-        QFETCH(LabelChange, change);
-        QFETCH(int, down);
-        QFont font;
-        font.setPointSize(12);
-        QLabel reference;
-        CountLabel label;
-        for (QLabel* l : { &reference, static_cast<QLabel*>(&label) }) {
-            l->resize(200, 40);
-            l->setFont(font);
-            l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-            QPalette palette = l->palette();
-            palette.setColor(QPalette::WindowText, Qt::white);
-            l->setPalette(palette);
-            l->setText(QStringLiteral("12345杯食べた。"));
+        WholeLabel own(*form.Label1, false), outlined(*form.Label1, true);
+        const QRect room = InkRoom(*form.Label1);
+        const QRect seen(form.Label1->pos() * scale, SeenPixels(scale));
+        QStringList outside;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QRect ink = own.Ink(texts[i]);
+            if (!room.contains(ink))
+                outside << texts[i] + " at " + Box(ink);
+            // On the screen, for some of them.
+            if (i % 37 != 0)
+                continue;
+            form.SetCountText(texts[i].toStdString());
+            form.Image1->SetPicture(black);
+            QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(seen);
+            QImage painted = outlined.Paint(texts[i]).copy(
+                seen.translated(outlined.Origin() - seen.topLeft()));
+            screen.setDevicePixelRatio(1);
+            painted.setDevicePixelRatio(1);
+            QVERIFY2(screen == painted, qPrintable(texts[i]));
         }
-        label.SetFit({ font, QFontMetrics(font).ascent() + down });
-        const QImage labelBefore = Painted(label);
-        const QImage referenceBefore = Painted(reference);
-        change(reference);
-        change(label);
-        const QImage labelAfter = Painted(label);
-        QVERIFY(!InkOf(labelAfter).isNull());
-        QCOMPARE(labelAfter, Painted(reference));
-        QCOMPARE(labelAfter == labelBefore, Painted(reference) == referenceBefore);
+        QVERIFY2(outside.isEmpty(),
+            qPrintable(QString::number(outside.size()) + " outside " + Box(room) + ": "
+                + outside.mid(0, 8).join(", ")));
+    }
+
+    // The fit goes by the ink the face draws, not by what its metrics promise: a face drawn
+    // without bold (as on a Windows build), or slanted so that its ink leans past its advance,
+    // keeps every text in the seen part too.
+    void labelFitsFaceAsDrawn_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("not bold") << false << false;
+        QTest::newRow("bold, slanted") << true << true;
+    }
+    void labelFitsFaceAsDrawn()
+    {
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        Form1 form;
+        CountLabel probe;
+        probe.setGeometry(form.Label1->geometry());
+        probe.setContentsMargins(form.Label1->contentsMargins());
+        probe.setPalette(form.Label1->palette());
+        QFont font = form.Label1->font();
+        font.setBold(bold);
+        font.setItalic(italic);
+        probe.setFont(font);
+        probe.SetFits(FitKinds(probe, { 12, 11, 10, 9 }, Label1Texts()));
+        WholeLabel whole(probe, false);
+        const QRect room = InkRoom(probe);
+        QStringList outside;
+        for (const TextKind& kind : Label1Texts())
+            for (const QString& text : TextsOf(kind))
+                if (const QRect ink = whole.Ink(text); !room.contains(ink))
+                    outside << text + " at " + Box(ink);
+        QVERIFY2(outside.isEmpty(),
+            qPrintable(QString::number(outside.size()) + " outside " + Box(room) + ": "
+                + outside.mid(0, 8).join(", ")));
+    }
+
+    // Over every frame, the count stays legible: no light pixel of the text, its smoothed edge
+    // included, touches a light pixel of the picture, where the fist and the food lie under it
+    // too.
+    void labelReadableOverEveryFrame_data()
+    {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QString>("text");
+        for (int frame = 0; frame < FrameCount; ++frame) {
+            for (const QString& text :
+                { QStringLiteral("8888888杯食べた。"), QStringLiteral("19281杯食べた。"),
+                    QStringLiteral("4444444"), QStringLiteral("いただきます") }) {
+                QTest::addRow("frame %d, %s", frame, qPrintable(text)) << frame << text;
+            }
+        }
+    }
+    void labelReadableOverEveryFrame()
+    {
+        QFETCH(int, frame);
+        QFETCH(QString, text);
+        Form1 form;
+        form.ShowFrame(frame);
+        form.SetCountText(text.toStdString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const qreal scale = form.devicePixelRatioF();
+        const QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        WholeLabel own(*form.Label1, false);
+        const QImage ink = own.Paint(text);
+        const QPoint toInk = own.Origin() - form.Label1->pos() * scale;
+        const QRect picture(QPoint(0, 0), QSize(qFloor(119 * scale), qFloor(120 * scale)));
+        auto isText = [&](QPoint p) { return (ink.pixel(p + toInk) & 0xffffff) != 0; };
+        auto light = [&](QPoint p) { return Luminance(screen.pixel(p)) > 0.3; };
+        QStringList touching;
+        int lightText = 0;
+        const QRect label(form.Label1->pos() * scale, form.Label1->size() * scale);
+        for (int y = label.top(); y <= label.bottom(); ++y) {
+            for (int x = label.left(); x <= label.right(); ++x) {
+                const QPoint p(x, y);
+                if (!picture.contains(p) || !isText(p) || !light(p))
+                    continue;
+                ++lightText;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q = p + QPoint(dx, dy);
+                        if (picture.contains(q) && !isText(q) && light(q))
+                            touching << QStringLiteral("%1,%2").arg(x).arg(y);
+                    }
+                }
+            }
+        }
+        QVERIFY(lightText > 20);
+        touching.removeDuplicates();
+        QVERIFY2(touching.isEmpty(), qPrintable(touching.join(' ')));
     }
 
     // Ready → Running → Done → Running → Done by real mouse and keyboard clicks.

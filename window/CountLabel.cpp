@@ -3,180 +3,257 @@
 
 #include "CountLabel.h"
 
+#include "Pictures.h"
+
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
-#include <QStyle>
-#include <QTransform>
+#include <QTextLayout>
 #include <QtMath>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <numeric>
 
 namespace {
 
-// The line a fitted text is drawn in, from the rectangle its alignment places it in, moved
-// `shift` pixels across.
-QRect LineOf(const QRect& aligned, const QFontMetrics& metrics, const TextFit& fit, int shift)
+// The outline, in device pixels: a copy of the text for each of the eight neighbours, under it.
+constexpr std::array<QPoint, 8> OutlineSteps { { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 },
+    { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } } };
+constexpr int OutlinePixels = 1;
+
+// `text` right-aligned in `line` with its top at the line's top, in `fill` over an outline of
+// `outline` one device pixel wide: laid out once, then its glyphs drawn from the glyph cache 17
+// times. Qt blends text by a gamma that makes dark glyphs thinner over light ground, so that one
+// copy of the outline leaves some half-covered edges of the text next to light picture; two do
+// not. Drawn the same way when measured, so that the ink measured is the ink shown.
+void DrawLine(QPainter& painter, const QRectF& line, const QString& text, const QColor& fill,
+    const QColor& outline)
 {
-    return QRect(aligned.left() + shift, aligned.top() + fit.Baseline - metrics.ascent(),
-        aligned.width(), metrics.height());
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.beginLayout();
+    const QTextLine row = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QPointF at(line.right() - row.naturalTextWidth(), line.top());
+    if (outline.alpha() != 0) {
+        painter.setPen(outline);
+        const qreal pixel = OutlinePixels / painter.device()->devicePixelRatioF();
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QPoint step : OutlineSteps)
+                for (const QGlyphRun& run : runs)
+                    painter.drawGlyphRun(at + QPointF(step) * pixel, run);
+    }
+    painter.setPen(fill);
+    for (const QGlyphRun& run : runs)
+        painter.drawGlyphRun(at, run);
 }
 
-constexpr int LineFlags = Qt::AlignTop | Qt::TextDontClip;
+int LeadingDigits(QStringView text)
+{
+    int digits = 0;
+    while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9')
+        ++digits;
+    return digits;
+}
 
-// A pixel is ink where the text covers a quarter of it or more (64 of 255: a colour channel with
-// one of its top two bits set); the faint edges of smoothing below that are not missed where a
-// label cuts them.
+// The kind's texts whose ink reaches furthest: for every digit, a text that begins with it and,
+// for a count, one that ends with it; the others written with the widest digit.
+QStringList SamplesOf(const TextKind& kind, const QFontMetrics& metrics)
+{
+    if (kind.Digits == 0)
+        return { kind.Rest };
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    const QString others(kind.Digits - 1, widest);
+    QStringList samples;
+    for (char16_t digit = kind.Digits == 1 ? u'0' : u'1'; digit <= u'9'; ++digit) {
+        samples << QChar(digit) + others + kind.Rest;
+        if (kind.Rest.isEmpty() && kind.Digits > 1)
+            samples << others + QChar(digit);
+    }
+    return samples;
+}
+
+struct Device {
+    qreal Scale = 1;
+    int DotsPerMeterX = 0, DotsPerMeterY = 0;
+    QSize Area; // the label's contents, in pixels
+};
+
+// An image of `on`'s pixels and dots per inch, to draw or measure text on.
+QImage ImageOn(const Device& on, QSize size = { 1, 1 })
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.setDevicePixelRatio(on.Scale);
+    image.setDotsPerMeterX(on.DotsPerMeterX);
+    image.setDotsPerMeterY(on.DotsPerMeterY);
+    return image;
+}
+
+QFontMetrics MetricsOn(const QFont& font, const Device& on)
+{
+    const QImage image = ImageOn(on);
+    return QFontMetrics(font, &image);
+}
+
+// A pixel is ink where the text covers a quarter of it or more (a colour channel with one of its
+// top two bits set): fainter edges are dark over the outline, and unseen where the button cuts
+// them.
 constexpr QRgb InkBits = 0xc0c0c0;
 
-// The device pixels that each of `texts` inks, drawn in `area` at `fit`'s place, with `area`'s
-// top left at 0, 0; null where a text inks none. Each text is drawn in a strip of its own (drawn
-// over each other, their smoothed edges would add up to ink), each strip at whole device pixels,
-// so that all are drawn alike at any scale.
+// The device pixels that each of `texts` inks, drawn as the label draws it in
+// `line`, with the area's top left at 0, 0; null where a text inks none. Each text is drawn in a
+// strip of its own (drawn over each other, their smoothed edges would add up to ink), each strip
+// at whole device pixels, so that all are drawn alike at any scale.
 QList<QRect> InksOf(
-    const QStringList& texts, QSize area, int flags, const TextFit& fit, int shift, qreal scale)
+    const QStringList& texts, const QFont& font, const QRectF& line, const Device& on)
 {
-    const QFontMetrics metrics(fit.Font);
-    // Room for ink outside the line, in device pixels: down, half a line; across, as much as
-    // the widest text may reach past the area.
+    const QFontMetrics metrics = MetricsOn(font, on);
     int widest = 0;
     for (const QString& text : texts)
         widest = qMax(widest, metrics.horizontalAdvance(text));
-    const int room = qCeil((metrics.height() / 2 + 1) * scale);
-    const int roomAcross = qCeil((qMax(widest - area.width(), 0) + metrics.height()) * scale);
-    const int width = qCeil(area.width() * scale) + 2 * roomAcross;
-    const int stripRows = qCeil(area.height() * scale) + 2 * room;
-    QImage image(width, stripRows * int(texts.size()), QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
+    // Room for ink outside the area, in device pixels: down, half a line; across, as much as the
+    // widest text may reach past it.
+    const int room = qCeil((metrics.height() / 2 + 1) * on.Scale);
+    const int roomAcross = qCeil((qMax(widest - on.Area.width(), 0) + metrics.height()) * on.Scale);
+    const int width = qCeil(on.Area.width() * on.Scale) + 2 * roomAcross;
+    const int stripRows = qCeil(on.Area.height() * on.Scale) + 2 * room;
+    QImage image = ImageOn(on, { width, stripRows * int(texts.size()) });
     image.fill(Qt::black);
     QPainter painter(&image);
-    painter.setFont(fit.Font);
-    painter.setPen(Qt::white);
-    const QRect line = LineOf(QRect(QPoint(0, 0), area), metrics, fit, shift);
+    painter.setFont(font);
     for (int i = 0; i < texts.size(); ++i) {
-        painter.setTransform(
-            QTransform::fromTranslate(roomAcross / scale, (room + i * stripRows) / scale));
-        painter.drawText(line, flags, texts[i]);
+        const QPointF strip(roomAcross / on.Scale, (room + i * stripRows) / on.Scale);
+        DrawLine(painter, line.translated(strip), texts[i], Qt::white, Qt::transparent);
     }
     painter.end();
 
-    QList<QRect> inks(texts.size());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = 0, last = width - 1;
-        while (first < width && !(pixels[first] & InkBits))
-            ++first;
-        if (first == width)
-            continue;
-        while (!(pixels[last] & InkBits))
-            --last;
-        inks[y / stripRows] |= QRect(first - roomAcross, y % stripRows - room, last - first + 1, 1);
+    const uchar* const bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
+    QList<QRect> inks;
+    for (int i = 0; i < texts.size(); ++i) {
+        inks << MarkedBox(QRect(0, i * stripRows, width, stripRows), [&](int x, int y) {
+            return (reinterpret_cast<const QRgb*>(bits + y * stride)[x] & InkBits) != 0;
+        }).translated(-roomAcross, -room - i * stripRows);
     }
     return inks;
 }
 
-// Pixels to move by so that ink moves `by` device pixels or a little more.
-int PixelsAtLeast(int by, qreal scale) { return by < 0 ? -qCeil(-by / scale) : qCeil(by / scale); }
-
-// The pixels across by which `text` moves from where its alignment puts it, so that its ink
-// stays inside `area`: a count ending in a bold 4 juts out at the right in some faces, and a long
-// result at the left. None where it is wider than the area.
-int ShiftInside(const QString& text, QSize area, int flags, const TextFit& fit, qreal scale)
+// `kind` fitted at `font`'s size, and whether all its texts fit the area there.
+std::pair<TextFit, bool> FitOne(const TextKind& kind, const QFont& font, const Device& on)
 {
-    const QRect inside(QPoint(0, 0), area * scale);
-    int shift = 0;
-    // At a fractional scale a move can change the ink by a pixel: measured again, once.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const QRect ink = InksOf({ text }, area, flags, fit, shift, scale).value(0);
-        if (ink.isNull() || ink.width() > inside.width())
-            return 0;
-        if (ink.right() > inside.right())
-            shift += PixelsAtLeast(inside.right() - ink.right(), scale);
-        else if (ink.left() < inside.left())
-            shift += PixelsAtLeast(inside.left() - ink.left(), scale);
-        else
+    const QStringList samples = SamplesOf(kind, MetricsOn(font, on));
+    const QRectF line(0, 0, on.Area.width(), MetricsOn(font, on).height());
+    const QList<QRect> inks = InksOf(samples, font, line, on);
+    TextFit fit { kind, font, line, {} };
+    QRect all;
+    for (const QRect& ink : inks)
+        all |= ink;
+    if (all.isNull())
+        return { fit, true };
+    // In device pixels, the outline included.
+    const int columns = qFloor(on.Area.width() * on.Scale);
+    const int rows = qFloor(on.Area.height() * on.Scale);
+    const int high = all.height() + 2 * OutlinePixels;
+    bool fits = high - OutlinePixels <= rows;
+    const int top = OutlinePixels + qMax(rows - high, 0) / 2;
+    fit.Line.translate(0, (top - all.top()) / on.Scale);
+    // Every text of the kind moves as the one reaching furthest left needs (right) or lets it
+    // (left); each may move right, or must move left, as far as its last character lets it.
+    int fromLeft = std::numeric_limits<int>::min();
+    QHash<QChar, int> toRight;
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        fromLeft = qMax(fromLeft, OutlinePixels - inks[i].left());
+        const QChar last = samples[i].back();
+        const int room = columns - 1 - OutlinePixels - inks[i].right();
+        toRight[last] = qMin(toRight.value(last, room), room);
+    }
+    for (auto room = toRight.cbegin(); room != toRight.cend(); ++room) {
+        fits = fits && fromLeft <= room.value();
+        const int move = qMax(fromLeft, qMin(0, room.value()));
+        if (move != 0)
+            fit.Moves[room.key()] = move / on.Scale;
+    }
+    return { fit, fits };
+}
+
+}
+
+void CountLabel::SetFits(const QList<TextFit>& fits)
+{
+    this->fits = fits;
+    update();
+}
+
+const TextFit* CountLabel::FitFor(QStringView text) const
+{
+    const int digits = LeadingDigits(text);
+    const QStringView rest = text.mid(digits);
+    const TextFit* found = nullptr;
+    for (const TextFit& fit : fits) {
+        if (fit.Kind.Rest != rest || (fit.Kind.Digits == 0) != (digits == 0)
+            || fit.Kind.Digits > digits)
+            continue;
+        if (!found || fit.Kind.Digits > found->Kind.Digits)
+            found = &fit;
+        if (fit.Kind.Digits == digits)
             break;
     }
-    return shift;
-}
-
-}
-
-void CountLabel::SetFit(const TextFit& fit)
-{
-    this->fit = fit;
-    setFont(fit.Font);
-    placed = {};
-    update();
+    return found;
 }
 
 void CountLabel::paintEvent(QPaintEvent* event)
 {
-    if (!fit) {
+    const QString text = this->text();
+    const TextFit* fit = FitFor(text);
+    if (!fit || text.isEmpty()) {
         QLabel::paintEvent(event);
         return;
     }
-    // Across as QLabel lays out plain text: margin, indent, and the text's own direction.
+    // Nothing is measured here: the fit holds the line and the move.
     QPainter painter(this);
-    drawFrame(&painter);
-    QRect aligned = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const Qt::LayoutDirection direction
-        = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const Qt::Alignment across
-        = QStyle::visualAlignment(direction, alignment()) & Qt::AlignHorizontal_Mask;
-    int indent = this->indent();
-    if (indent < 0 && frameWidth() > 0)
-        indent = fontMetrics().horizontalAdvance(u'x') / 2 - margin();
-    if (indent > 0 && (across & Qt::AlignLeft))
-        aligned.setLeft(aligned.left() + indent);
-    if (indent > 0 && (across & Qt::AlignRight))
-        aligned.setRight(aligned.right() - indent);
-    const int flags = int(across) | LineFlags
-        | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    // Measured when the text or its place changes: during a run, at most once per refresh.
-    const Placed now { text(), aligned.size(), flags, devicePixelRatioF() };
-    if (!(placed.Text == now.Text && placed.Area == now.Area && placed.Flags == now.Flags
-            && placed.Scale == now.Scale)) {
-        placed = now;
-        placed.Shift = ShiftInside(now.Text, now.Area, now.Flags, *fit, now.Scale);
-    }
-    style()->drawItemText(&painter, LineOf(aligned, fontMetrics(), *fit, placed.Shift), flags,
-        palette(), isEnabled(), text(), foregroundRole());
+    painter.setFont(fit->Font);
+    DrawLine(painter,
+        fit->Line.translated(
+            QPointF(contentsRect().topLeft()) + QPointF(fit->Moves.value(text.back()), 0)),
+        text, palette().color(QPalette::WindowText), palette().color(QPalette::Shadow));
 }
 
-TextFit FitText(QFont font, std::initializer_list<int> pointSizes, const QStringList& texts,
-    QSize area, Qt::Alignment alignment, qreal scale)
+QList<TextFit> FitKinds(
+    const CountLabel& label, std::initializer_list<int> pointSizes, const QList<TextKind>& kinds)
 {
-    const int flags = int(alignment & Qt::AlignHorizontal_Mask) | LineFlags;
-    const int rows = qCeil(area.height() * scale);
-    // Moved down by whole device pixels, ink stays the same; at a fractional scale it may fall
-    // a pixel otherwise, so it is drawn again.
-    const bool wholePixels = scale == qRound(scale);
-    TextFit fit;
-    for (const int size : pointSizes) {
-        font.setPointSize(size);
-        const TextFit drawn { font, QFontMetrics(font).ascent() };
-        const QList<QRect> inks = InksOf(texts, area, flags, drawn, 0, scale);
-        QRect ink;
-        bool narrow = true;
-        for (const QRect& one : inks) {
-            ink |= one;
-            narrow = narrow && one.width() <= qCeil(area.width() * scale);
-        }
-        if (ink.isNull())
-            return drawn;
-        fit = drawn;
-        fit.Baseline += qRound(((rows - ink.height()) / 2 - ink.top()) / scale);
-        if (!narrow || ink.height() > rows)
+    const Device on { label.devicePixelRatioF(), qRound(label.logicalDpiX() / 0.0254),
+        qRound(label.logicalDpiY() / 0.0254), label.contentsRect().size() };
+    QFont font = label.font();
+    // Longest first: a text with fewer digits before the same rest reaches less far, so where a
+    // longer kind fits at the largest size, the shorter ones take its fit unmeasured.
+    QList<qsizetype> order(kinds.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&](qsizetype a, qsizetype b) { return kinds[a].Digits > kinds[b].Digits; });
+    QList<TextFit> fits(kinds.size());
+    QHash<QString, TextFit> largest;
+    for (const qsizetype k : order) {
+        const TextKind& kind = kinds[k];
+        if (const auto longer = largest.constFind(kind.Rest);
+            kind.Digits > 0 && longer != largest.cend()) {
+            fits[k] = *longer;
+            fits[k].Kind = kind;
             continue;
-        for (const int down : { 0, -1, 1 }) {
-            const TextFit moved { font, fit.Baseline + down };
-            QRect movedInk = ink.translated(0, qRound((moved.Baseline - drawn.Baseline) * scale));
-            if (!wholePixels) {
-                movedInk = {};
-                for (const QRect& one : InksOf(texts, area, flags, moved, 0, scale))
-                    movedInk |= one;
-            }
-            if (movedInk.top() >= 0 && movedInk.bottom() < rows)
-                return moved;
         }
+        std::pair<TextFit, bool> fit;
+        for (const int size : pointSizes) {
+            font.setPointSize(size);
+            if ((fit = FitOne(kind, font, on)).second)
+                break;
+        }
+        fits[k] = fit.first;
+        if (fit.second && fit.first.Font.pointSize() == *pointSizes.begin())
+            largest.insert(kind.Rest, fit.first);
     }
-    return fit;
+    return fits;
 }

@@ -4,47 +4,55 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QLabel>
-#include <QSize>
-#include <QStringList>
+#include <QList>
+#include <QRectF>
+#include <QStringView>
 
 #include <initializer_list>
-#include <optional>
 
-// How large a label draws its text, and its baseline in pixels below the top of the contents.
-struct TextFit {
-    QFont Font;
-    int Baseline = 0;
+// Texts that share one fit: `Digits` decimal digits followed by `Rest`. A count has no rest, a
+// result the suffix; a text without digits is a kind of its own.
+struct TextKind {
+    int Digits = 0;
+    QString Rest;
 };
 
-// Label1: a QLabel that, once fitted, draws its text on one line at the fitted baseline, whatever
-// its vertical alignment; across it is laid out as QLabel lays out plain text, then moved in
-// where its ink would reach past the contents.
+// How the label draws one kind of text: in `Font`, right-aligned in `Line` (relative to the top
+// left of its contents), moved across by `Moves` for the text's last character, in pixels.
+struct TextFit {
+    TextKind Kind;
+    QFont Font;
+    QRectF Line;
+    QHash<QChar, qreal> Moves;
+};
+
+// Label1: white text with a dark outline (the palette's Shadow colour) a device pixel wide, so
+// that it stands out where the picture under it is light too. Each text is drawn as its kind
+// was fitted; a text of no fitted kind is drawn as QLabel draws it.
 class CountLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
-    void SetFit(const TextFit& fit);
-    const std::optional<TextFit>& Fit() const { return fit; }
+    void SetFits(const QList<TextFit>& fits);
+    const QList<TextFit>& Fits() const { return fits; }
+    // The fit `text` is drawn with: its kind's, or for more digits than any kind has, the
+    // longest kind's with the same rest; null where none is.
+    const TextFit* FitFor(QStringView text) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::optional<TextFit> fit;
-    // The move across for the text last painted, and what it was measured for.
-    struct Placed {
-        QString Text;
-        QSize Area;
-        int Flags = 0;
-        qreal Scale = 0;
-        int Shift = 0;
-    } placed;
+    QList<TextFit> fits;
 };
 
-// The first of `pointSizes` at which the ink of all `texts`, drawn at `scale` device pixels to the
-// pixel, fits inside `area`: down, all on one baseline, midway between its top and bottom; across,
-// each text no wider than the area (the label moves each one in). The last size if none fits.
-// The texts are drawn as the label draws them, so the ink measured is the ink shown.
-TextFit FitText(QFont font, std::initializer_list<int> pointSizes, const QStringList& texts,
-    QSize area, Qt::Alignment alignment, qreal scale);
+// For each of `kinds`, the first of `pointSizes` at which the ink of every text of that kind, as
+// `label` draws it in its font at that size, fits the label's contents with its outline: across,
+// after the text's move; down, with the outline's top inside (its bottom row may fall below the
+// contents), centred where the whole outline fits. The last size where none does.
+// The texts are drawn for the label's own pixels and dots per inch, so the ink measured is the ink
+// shown, whatever the face's metrics say.
+QList<TextFit> FitKinds(
+    const CountLabel& label, std::initializer_list<int> pointSizes, const QList<TextKind>& kinds);

@@ -41,6 +41,9 @@ constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen
 constexpr QMargins Label1Hidden { 0, 0, Label1Box.right() + 1 - ClientArea.width(),
     Label1Box.bottom() + 1 - Command1Box.top() };
 
+// The outline of the label's text: the navy of her uniform, darker.
+constexpr QColor Label1Outline(18, 22, 48);
+
 // "ＭＳ ゴシック" is rarely there outside Windows; IPAGothic has the same metrics. Whichever face
 // is found, the label's text is fitted to it.
 const QStringList LabelFamilies { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
@@ -67,21 +70,12 @@ QString FromUtf8(std::string_view text)
 
 }
 
-QStringList Label1Texts(const QFont& font)
+QList<TextKind> Label1Texts()
 {
-    // Digits may differ in width: the others are written with the widest.
-    const QFontMetrics metrics(font);
-    QChar widest = u'0';
-    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
-        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
-            widest = QChar(digit);
-    const QString four(4, widest);
-    QStringList texts { FromUtf8(LabelReadyText) };
-    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
-        const QChar d(digit);
-        texts << d + four << four + d << d + four + FromUtf8(ResultSuffix);
-    }
-    return texts;
+    QList<TextKind> kinds { { 0, FromUtf8(LabelReadyText) } };
+    for (int digits = 1; digits <= LongestCount; ++digits)
+        kinds << TextKind { digits, {} } << TextKind { digits, FromUtf8(ResultSuffix) };
+    return kinds;
 }
 
 Form1::Form1()
@@ -117,15 +111,18 @@ Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
     Label1->setGeometry(Label1Box);
     Label1->setContentsMargins(Label1Hidden);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // 12 point where the face allows; chosen once, for the whole life of the window.
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Shadow, Label1Outline);
+    Label1->setPalette(palette);
     QFont font;
     font.setFamilies(LabelFamilies);
     font.setBold(true);
-    Label1->SetFit(FitText(font, { 12, 11, 10 }, Label1Texts(font), Label1->contentsRect().size(),
-        Label1->alignment(), devicePixelRatioF()));
-    QPalette palette = Label1->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    Label1->setPalette(palette);
+    font.setPointSize(12);
+    Label1->setFont(font);
+    // 12 point where the face allows, a result down to 9 where it must; chosen once, for the
+    // whole life of the window.
+    Label1->SetFits(FitKinds(*Label1, { 12, 11, 10, 9 }, Label1Texts()));
 
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Command1Box);

@@ -21,9 +21,12 @@
 
 class QPushButton;
 
-// The texts Label1 shows, as far as their ink goes in `font`: the ready text, and for every digit
-// a count and a result of five digits that begin with it, and a count that ends with it.
-QStringList Label1Texts(const QFont& font);
+// Counts and results up to this many digits fit Label1 whole: at the faster pace this machine
+// scores five, one a hundred times as fast seven.
+inline constexpr int LongestCount = 7;
+
+// The kinds of text Label1 shows: the ready text, and counts and results of each length.
+QList<TextKind> Label1Texts();
 
 // The program's only window: the girl, the count over the bottom of her picture, the button.
 class Form1 final : public QWidget, public RunView {
