@@ -607,8 +607,9 @@ private slots:
         timer.start();
         QTest::mouseClick(form.Command1, Qt::LeftButton);
         const double refreshes = double(timer.nsecsElapsed()) * form.screen()->refreshRate() / 1e9;
-        // Beside one paint per refresh: the button's press and release, and the end's.
-        QVERIFY2(window.Paints <= refreshes + 4,
+        // Beside one paint per refresh: the button's press and release, and the end's; and one
+        // more, as the beat reads a clock that moves in steps of a few milliseconds.
+        QVERIFY2(window.Paints <= refreshes + 5,
             qPrintable(
                 QStringLiteral("%1 paints in %2 refreshes").arg(window.Paints).arg(refreshes)));
 
