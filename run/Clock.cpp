@@ -5,6 +5,39 @@
 
 #include <ctime>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+namespace {
+// FILETIME counts 100 ns steps since 1601.
+constexpr ULONGLONG TicksPerSecond = 10'000'000;
+constexpr ULONGLONG UnixEpoch = 11'644'473'600 * TicksPerSecond;
+}
+
+// The system time as it was at the last timer tick: no clock hardware is read.
+std::time_t CoarseWallSecond()
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = (ULONGLONG(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return std::time_t((ticks - UnixEpoch) / TicksPerSecond);
+}
+
+// The zone is the one set in Windows; the C runtime's localtime would follow its own TZ
+// variable instead, and knows no zone names.
+TimeText LocalTimeOfDay::Convert(std::time_t second)
+{
+    const ULONGLONG ticks = ULONGLONG(second) * TicksPerSecond + UnixEpoch;
+    FILETIME instant { DWORD(ticks), DWORD(ticks >> 32) };
+    SYSTEMTIME utc, local;
+    if (!FileTimeToSystemTime(&instant, &utc)
+        || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+        local = {};
+    return FormatTimeOfDay(local.wHour, local.wMinute, local.wSecond);
+}
+#else
 // The wall clock's second, from what the kernel keeps at its last tick: no clock hardware is
 // read, so a reading costs the same on every machine, whatever its clock source. It may lag the
 // precise clock by up to one tick (a few milliseconds). time() is one that time-faking tools
@@ -21,6 +54,7 @@ TimeText LocalTimeOfDay::Convert(std::time_t second)
     localtime_r(&second, &local);
     return FormatTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec);
 }
+#endif
 
 TimeText TimeOfDayText()
 {
