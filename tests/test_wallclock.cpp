@@ -78,7 +78,11 @@ private slots:
                 continue;
             const std::time_t shifted = now + offsetHours * 3600;
             std::tm utc {};
+#ifdef _WIN32
+            gmtime_s(&utc, &shifted);
+#else
             gmtime_r(&shifted, &utc);
+#endif
             QCOMPARE(Text(t), Text(FormatTimeOfDay(utc.tm_hour, utc.tm_min, utc.tm_sec)));
             return;
         }
