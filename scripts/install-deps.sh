@@ -16,7 +16,7 @@ test+=(fonts-ipaexfont-gothic fonts-vlgothic fonts-takao-gothic fonts-noto-cjk) 
 # The Windows build: Qt from Debian's source, cross-built with MinGW-w64; its tests under wine.
 windows=(cmake ninja-build dpkg-dev qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix
     mingw-w64-x86-64-dev python3 zip unzip fonts-ipafont-gothic)
-windows_test=("${windows[@]}" wine64 wine fonts-wine xvfb xauth xdotool x11-utils icewm imagemagick faketime)
+windows_test=("${windows[@]}" wine64 wine xvfb xauth xdotool x11-utils icewm imagemagick faketime)
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
