@@ -126,7 +126,11 @@ while :; do
         sed -n 's/^\s*DLL Name: //p' | sort -u)
     [ "$added" = 0 ] && break
 done
-find "$out" \( -name '*.exe' -o -name '*.dll' \) -exec "${triplet}-strip" --strip-unneeded {} +
+# Dated by the last commit, the headers of the stripped files too, so that the same tree gives
+# the same zip.
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+find "$out" \( -name '*.exe' -o -name '*.dll' \) \
+    -exec env SOURCE_DATE_EPOCH="$stamp" "${triplet}-strip" --strip-unneeded {} +
 
 cp LICENSES/MIT.txt "$out/licenses/myorupa-bench-MIT.txt"
 cp "$qt/licenses/LGPL-3.0-only.txt" "$qt/licenses/GPL-3.0-only.txt" "$out/licenses/"
@@ -139,11 +143,10 @@ cp "$gcc_copyright" "$out/licenses/GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$out/licenses/mingw-w64-copyright.txt"
 sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
     packaging/windows/README.txt.in >"$out/README.txt"
-# Windows' own editors want CRLF line ends.
+# Windows' own editors want CRLF line ends, and older Notepads a BOM to read UTF-8.
 find "$out" -name '*.txt' -exec sed -i 's/\r*$/\r/' {} +
+sed -i '1s/^/\xef\xbb\xbf/' "$out/README.txt"
 
-# Dated by the last commit, so that the same tree gives the same zip.
-stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 find "$out" -exec touch -h -d "@$stamp" {} +
 name=myorupa-bench-$version-windows-x86_64
 rm -f "out/$name.zip"
