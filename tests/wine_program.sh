@@ -75,8 +75,9 @@ check "the program is alive" kill -0 "$app"
 
 xdotool click 1
 check "RETRY? starts a run" wait_for_button = "$running"
-xdotool windowactivate --sync "$window" key alt+F4
+# WM_CLOSE from the window manager's close, in the middle of the run.
+ends_with_0() { ends_within 3 && test "$code" = 0; }
 code=""
-check "closing during the run ends the program" ends_within 3
-check "with exit code 0" test "$code" = 0
+xdotool windowactivate --sync "$window" key alt+F4
+check "closing during the run ends the program with exit code 0" ends_with_0
 finish
