@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 
 # Builds the Windows program and its tests (scripts/build-windows.sh) and runs them under wine:
-# the test programs through CTest, then the program from out/windows/ on Xvfb, which has only
+# the test programs through CTest on Xvfb, then the program from out/windows/, which has only
 # what the zip has to find its DLLs. Loop rates under wine say nothing about Windows: every
 # handling of window events is a round trip to the wine server.
 set -euo pipefail
@@ -12,8 +12,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh windows-test
 scripts/build-windows.sh --tests
 
-# A prefix of its own for every run; the server stays up for the whole run, so the tests that
-# fake the clock do not start it under the fake.
+# A prefix of its own for every run. Wine's desktop belongs to the X display it started on,
+# and lives as long as the server: every step below has its own display, so each waits for the
+# server to end before the next.
 WINEPREFIX=$(mktemp -d)/wine
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 stop_wine() {
@@ -22,12 +23,15 @@ stop_wine() {
 }
 trap stop_wine EXIT
 wineboot -i >/dev/null 2>&1
-wineserver -p
+wineserver -w
 
 (
     # shellcheck source=/dev/null
     source build-windows/wine-env
     export WINEPATH
-    ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)"
+    # An X display for the tests on Windows' own platform.
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+        ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)"
 )
+wineserver -w
 tests/wine_program.sh out/windows/myorupa-bench.exe

@@ -25,3 +25,9 @@ foreach(zone Asia/Tokyo Europe/Berlin America/New_York)
 endforeach()
 add_test(NAME wallclock_tokyo COMMAND test_wallclock)
 set_tests_properties(wallclock_tokyo PROPERTIES ENVIRONMENT "TZ=Asia/Tokyo;EXPECT_UTC_OFFSET_HOURS=9")
+
+# The window on Windows' own platform, drawn by Windows' font engine; needs an X display for
+# wine, which scripts/test-windows.sh gives it.
+add_test(NAME test_form1_windows_platform COMMAND test_form1)
+set_tests_properties(test_form1_windows_platform PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=windows" TIMEOUT 300)
