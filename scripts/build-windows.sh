@@ -38,7 +38,9 @@ fetch_qt_source() {
         [ -e "$f" ] && sed -n 's/^deb /deb-src /p' "$f" >"$apt/sources.list.d/${f##*/}"
     done
     local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root)
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+    # As root, apt would download as its own user, who may not write to this cache.
+    [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
     apt-get "${opts[@]}" update -qq
     (cd "$work" && apt-get "${opts[@]}" source -qq "qt6-base=$qt_version")
 }
