@@ -69,7 +69,13 @@ build_qt() {
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
-    cmake --build "$work/build" --parallel "$jobs"
+    # Qt's own warnings run to thousands of lines: kept in a log, shown when the build fails.
+    echo "Building Qt (about 45 CPU minutes); its log: $work/build.log"
+    if ! cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1; then
+        tail -n 100 "$work/build.log"
+        echo "Qt's build failed; its whole log is $work/build.log" >&2
+        exit 1
+    fi
     cmake --install "$work/build"
     # What the zip says of Qt: its licences, the third-party parts' notices, the source's name.
     mkdir -p "$qt/licenses"
