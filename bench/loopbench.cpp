@@ -30,7 +30,12 @@ struct ReferenceClock {
             return;
         shown = now;
         std::tm local {};
+#ifdef _WIN32
+        // The C runtime's zone: only the seconds field counts here, which no zone changes.
+        localtime_s(&local, &now);
+#else
         localtime_r(&now, &local);
+#endif
         char text[9];
         int n = 0;
         if (local.tm_hour >= 10)

@@ -5,17 +5,39 @@
 
 #include <ctime>
 
-MonotonicTime CoarseMonotonicNow()
-{
-#ifdef CLOCK_MONOTONIC_COARSE
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-#else
-    return std::chrono::steady_clock::now().time_since_epoch();
-#endif
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+namespace {
+// FILETIME counts 100 ns steps since 1601.
+constexpr ULONGLONG TicksPerSecond = 10'000'000;
+constexpr ULONGLONG UnixEpoch = 11'644'473'600 * TicksPerSecond;
 }
 
+// The system time as it was at the last timer tick: no clock hardware is read.
+std::time_t CoarseWallSecond()
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = (ULONGLONG(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return std::time_t((ticks - UnixEpoch) / TicksPerSecond);
+}
+
+// The zone is the one set in Windows; the C runtime's localtime would follow its own TZ
+// variable instead, and knows no zone names.
+TimeText LocalTimeOfDay::Convert(std::time_t second)
+{
+    const ULONGLONG ticks = ULONGLONG(second) * TicksPerSecond + UnixEpoch;
+    FILETIME instant { DWORD(ticks), DWORD(ticks >> 32) };
+    SYSTEMTIME utc, local;
+    if (!FileTimeToSystemTime(&instant, &utc)
+        || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+        local = {};
+    return FormatTimeOfDay(local.wHour, local.wMinute, local.wSecond);
+}
+#else
 TimeText LocalTimeOfDay::Convert(std::time_t second)
 {
     // localtime_r reads the zone only on first use, unlike localtime(), which checks the zone
@@ -25,6 +47,19 @@ TimeText LocalTimeOfDay::Convert(std::time_t second)
     std::tm local {};
     localtime_r(&second, &local);
     return FormatTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec);
+}
+#endif
+
+MonotonicTime CoarseMonotonicNow()
+{
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#else
+    // Windows: the performance counter, which costs about as much as a coarse reading there.
+    return std::chrono::steady_clock::now().time_since_epoch();
+#endif
 }
 
 TimeText TimeOfDayText()

@@ -13,12 +13,18 @@ test+=(python3 clang-format) # the loop benchmark's JSON, the format check
 test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi) # what a screen reader sees
 test+=(librsvg2-bin fontconfig) # the pictures match their source
 test+=(fonts-ipaexfont-gothic fonts-vlgothic fonts-takao-gothic fonts-noto-cjk) # the label in each face
+# The Windows build: Qt from Debian's source, cross-built with MinGW-w64; its tests under wine.
+windows=(cmake ninja-build dpkg-dev qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix
+    mingw-w64-x86-64-dev python3 zip unzip fonts-ipafont-gothic)
+windows_test=("${windows[@]}" wine64 wine xvfb xauth xdotool x11-utils icewm imagemagick faketime)
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
 run) wanted=("${build[@]}" "${run[@]}") ;;
 test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
-*) echo "usage: $0 build|run|test" >&2; exit 2 ;;
+windows) wanted=("${windows[@]}") ;;
+windows-test) wanted=("${windows_test[@]}") ;;
+*) echo "usage: $0 build|run|test|windows|windows-test" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then

@@ -3,21 +3,22 @@
 # SPDX-License-Identifier: MIT
 
 # Screenshots of the window for the README, Ready, Running and Done, under Xvfb with icewm
-# (or XVFB_WM).
-# Needs a build (scripts/test.sh or scripts/run.sh) and imagemagick.
+# (or XVFB_WM); with "windows", the Windows build's result under wine instead.
+# Needs a build (scripts/test.sh or scripts/run.sh; scripts/build-windows.sh and wine for
+# "windows") and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=build/window/myorupa-bench
+windows_program=out/windows/myorupa-bench.exe
 convert=/usr/bin/convert
-[ -x "$program" ] || { echo "build the program first" >&2; exit 1; }
+if [ "${1:-}" = windows ]; then
+    [ -e "$windows_program" ] || { echo "build the Windows program first" >&2; exit 1; }
+else
+    [ -x "$program" ] || { echo "build the program first" >&2; exit 1; }
+fi
 
 # shellcheck source=xvfb-session.sh
 XVFB_SCREEN=640x480x24 source scripts/xvfb-session.sh
-"$program" &
-app=$!
-wait_for_window || { echo "the window never appeared" >&2; exit 1; }
-sleep 0.5
-
 shoot() { # shoot FILE: the window with its frame and a margin of desktop
     window_geometry
     frame_extents
@@ -26,6 +27,28 @@ shoot() { # shoot FILE: the window with its frame and a margin of desktop
         -crop "$((w + left + right + 24))x$((h + top + bottom + 24))+$((x - left - 12))+$((y - top - 12))" \
         +repage -filter point -resize 200% "$1"
 }
+
+if [ "${1:-}" = windows ]; then
+    export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot -i >/dev/null 2>&1
+    wine "$windows_program" &
+    app=$!
+    wait_for_window || { echo "the window never appeared" >&2; exit 1; }
+    sleep 1
+    xdotool mousemove --window "$window" 60 132 click 1
+    sleep 12
+    shoot docs/window-windows.png
+    wineserver -k
+    wait "$app" 2>/dev/null || true
+    app=""
+    echo "wrote docs/window-windows.png"
+    exit 0
+fi
+
+"$program" &
+app=$!
+wait_for_window || { echo "the window never appeared" >&2; exit 1; }
+sleep 0.5
 shoot docs/window-ready.png
 xdotool mousemove --window "$window" 60 132 click 1
 sleep 3

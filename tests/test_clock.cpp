@@ -15,6 +15,10 @@
 #include <optional>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 QString Text(const TimeText& t) { return QString::fromLatin1(t.View().data(), t.Length); }
@@ -28,9 +32,24 @@ std::time_t Utc(int year, int month, int day, int hour, int minute, int second)
     t.tm_hour = hour;
     t.tm_min = minute;
     t.tm_sec = second;
+#ifdef _WIN32
+    return _mkgmtime(&t);
+#else
     return timegm(&t);
+#endif
 }
 
+#ifdef _WIN32
+// Windows has one zone for the process, which wine sets from TZ when it starts: a zone can only
+// be tested in a run of the test with that TZ.
+struct ZoneScope {
+    explicit ZoneScope(const QString& zone)
+        : Applies(zone == qEnvironmentVariable("TZ", QStringLiteral("-")))
+    {
+    }
+    const bool Applies;
+};
+#else
 // What the C library makes of `second` in the current zone, in our form.
 QString LibraryText(std::time_t second)
 {
@@ -42,6 +61,8 @@ QString LibraryText(std::time_t second)
 // TZ for the life of the object ("-" for unset); the zone is read again on both ends.
 class ZoneScope {
 public:
+    const bool Applies = true;
+
     explicit ZoneScope(const QString& zone)
     {
         if (const char* old = std::getenv("TZ"))
@@ -64,6 +85,7 @@ public:
 private:
     std::optional<std::string> saved;
 };
+#endif
 
 // A missing zone file is a machine without tzdata: skipped, but where CI is set a failure.
 #define SKIP_UNLESS_CI(why)                                                                        \
@@ -243,12 +265,16 @@ private slots:
         if (!ZoneInstalled(zone))
             SKIP_UNLESS_CI("zone file missing");
         const ZoneScope scope(zone);
+        if (!scope.Applies)
+            QSKIP("another zone than this run's");
         LocalTimeOfDay clock;
+#ifndef _WIN32
         // Repeated readings within a second, across the jump both ways, and back again.
         for (const int step : { -2, -1, -1, 0, 0, 1, 1, -1, 0, 2 }) {
             const std::time_t t = std::time_t(instant) + step;
             QCOMPARE(Text(clock.At(t)), LibraryText(t));
         }
+#endif
         if (!before.isEmpty())
             QCOMPARE(Text(clock.At(std::time_t(instant) - 1)), before);
         if (!at.isEmpty())
@@ -285,6 +311,8 @@ private slots:
         if (!ZoneInstalled(zone))
             SKIP_UNLESS_CI("zone file missing");
         const ZoneScope scope(zone);
+        if (!scope.Applies)
+            QSKIP("another zone than this run's");
         LocalTimeOfDay local;
         constexpr int ReadsPerSecond = 1000;
         int reads = 0;
@@ -312,8 +340,19 @@ private slots:
         const auto reading = ReadingInOneSecond();
         QVERIFY2(reading, "the clock never held still for a second");
         const auto& [second, t] = *reading;
+#ifdef _WIN32
+        // The zone set in Windows, not the C runtime's idea of TZ.
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        std::tm local {};
+        local.tm_hour = now.wHour;
+        local.tm_min = now.wMinute;
+        local.tm_sec = now.wSecond;
+        (void)second;
+#else
         std::tm local {};
         localtime_r(&second, &local);
+#endif
         const QString text = Text(t);
         QVERIFY2(
             QRegularExpression("^(1?[0-9]|2[0-3]):[0-5][0-9]:[0-6][0-9]$").match(text).hasMatch(),

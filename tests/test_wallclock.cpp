@@ -80,7 +80,11 @@ private slots:
         QVERIFY2(reading, "the clock never held still for a second");
         const std::time_t shifted = reading->first + offsetHours * 3600;
         std::tm utc {};
+#ifdef _WIN32
+        gmtime_s(&utc, &shifted);
+#else
         gmtime_r(&shifted, &utc);
+#endif
         QCOMPARE(Text(reading->second), Text(FormatTimeOfDay(utc.tm_hour, utc.tm_min, utc.tm_sec)));
     }
 };

@@ -127,6 +127,9 @@ Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Command1Box);
     Command1->setFocus();
+    // Windows' own style animates a button's changes, and a focused button's glow without end;
+    // each step is a repaint beside the run's one per refresh, and costs the loop.
+    Command1->setProperty("_q_no_animation", true);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
 
     // A moment later: a window manager that maximises or fills the screen tells the new state only
