@@ -51,7 +51,7 @@ worst=0
 for _ in 1 2 3 4 5; do
     build/window/myorupa-bench &
     app=$!
-    wait_for_window
+    wait_for_window || { echo "the window never appeared" >&2; exit 1; }
     sleep 0.5
     xdotool mousemove --window "$window" 60 132 click 1
     sleep 1
