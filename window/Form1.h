@@ -11,7 +11,6 @@
 #include "RunState.h"
 #include "RunView.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -47,24 +46,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void InitialiseForm1();
     void Command1Click();
     // Hands what the run last asked for to Image1 and Label1, which repaint what changed.
     void Present();
-    void CentreOnScreen();
-    void CentreFrame(const QMargins& frame);
 
     RunState state;
     const TimeSource clock;
     bool running = false;
     bool closedDuringRun = false;
-    bool shownBefore = false;
-    QTimer sizeCheck;
     // During a run the frame and the count text are recorded, and shown once per refresh of
     // the screen: a frame changes about every 0.06 ms, and the screen shows a new picture
     // every 16 ms or so.
