@@ -15,8 +15,11 @@
 #include <QWindow>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #if MYORUPA_XCB && QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -29,16 +32,68 @@
 void PrepareWindowSystem()
 {
     // A Wayland client cannot place its own window; through XWayland it is centred and framed
-    // as intended where the window manager lets it. The user's own choice of platform wins.
+    // as intended where the window manager lets it, and Wayland is there where X is not. The
+    // user's own choice of platform wins.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
         && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     // On X11 a shared-memory backing store makes every repaint wait for a round trip to the
     // server first. For a window this small, sending the changed pixels costs less. The user's
     // own setting wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    std::string text;
+};
+std::vector<HeldMessage> held;
+
+std::string Setting(const char* name)
+{
+    const QByteArray value = qgetenv(name);
+    return value.isEmpty() ? std::string(name) + " unset"
+                           : std::string(name) + "=" + value.toStdString();
+}
+
+// Qt tells of each window system it could not reach, then aborts where none answers.
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg) {
+        held.push_back(
+            { type, context.category ? context.category : "default", text.toStdString() });
+        return;
+    }
+    const std::string tried = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+        ? Setting("QT_QPA_PLATFORM") + ", "
+        : std::string();
+    std::fprintf(stderr,
+        "myorupa-bench: no window system answers to show the window on (%s%s, %s).\n"
+        "Start it from a desktop session, or set DISPLAY or WAYLAND_DISPLAY to one.\n",
+        tried.c_str(), Setting("DISPLAY").c_str(), Setting("WAYLAND_DISPLAY").c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+}
+
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessage);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    // A window system that did answer after one that did not: what Qt said is still worth seeing.
+    for (const HeldMessage& message : held)
+        qt_message_output(message.type,
+            QMessageLogContext(nullptr, 0, nullptr, message.category.c_str()),
+            QString::fromStdString(message.text));
+    held.clear();
+    return app;
 }
 
 namespace {

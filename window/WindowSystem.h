@@ -3,15 +3,22 @@
 
 #pragma once
 
+#include <QApplication>
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
 
+#include <memory>
+
 class QWidget;
 
 // Settings for the window system, made before the QApplication exists.
 void PrepareWindowSystem();
+
+// The QApplication, on the first window system that answers. Where none does, the program says so
+// in a line or two and ends with status 1, rather than aborting as Qt does.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 // Keeps a window of fixed size as it was laid out, wherever a window manager lets it: on X11 the
 // window manager is offered moving and closing only; the window is centred when first shown, its
