@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #endif
 
 void PrepareWindowSystem()
@@ -224,9 +225,44 @@ void WhenFrameExtentsTold(QWindow& window, std::function<void(const QMargins&)> 
     xcb_flush(connection);
 }
 
+// Asks the window manager to take `window` out of full screen and maximised. Qt asks only where it
+// knows of the state, and misses that fluxbox fills the screen with the window a second time.
+void LeaveEnlargedStates(QWindow& window)
+{
+    xcb_connection_t* const connection = Connection();
+    if (!connection)
+        return;
+    const auto id = xcb_window_t(window.winId());
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+    if (!geometry)
+        return;
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const std::pair<const char*, const char*> pairs[] { { "_NET_WM_STATE_FULLSCREEN", nullptr },
+        { "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" } };
+    for (const auto& [first, second] : pairs) {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = state;
+        // remove, the states, from an application
+        message.data.data32[0] = 0;
+        message.data.data32[1] = Atom(connection, first);
+        message.data.data32[2] = second ? Atom(connection, second) : 0;
+        message.data.data32[3] = 1;
+        xcb_send_event(connection, 0, geometry->root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+            reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(connection);
+}
+
 #else
 
 void OfferMoveAndCloseOnly(QWindow&) { }
+
+void LeaveEnlargedStates(QWindow&) { }
 
 void WhenFrameExtentsTold(QWindow&, std::function<void(const QMargins&)>) { }
 
@@ -322,6 +358,8 @@ void FixedPlacement::AskBack()
 {
     if (window.windowState() & Enlarged)
         return;
+    if (window.size() != window.minimumSize() && window.windowHandle())
+        LeaveEnlargedStates(*window.windowHandle());
     const QRect wanted { place, window.minimumSize() };
     if (window.geometry() != wanted)
         window.setGeometry(wanted);
