@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 runs=${1:-5}
 bin=build/bench
 
-# shellcheck source=../scripts/xvfb-session.sh
-source scripts/xvfb-session.sh
+# shellcheck source=../tests/xvfb-session.sh
+source tests/xvfb-session.sh
 
 echo "== loop: null view beside the same steps inline"
 "$bin/myorupa-loopbench" --runs "$runs"

@@ -11,8 +11,8 @@ program=build/window/myorupa-bench
 convert=/usr/bin/convert
 [ -x "$program" ] || { echo "build the program first" >&2; exit 1; }
 
-# shellcheck source=xvfb-session.sh
-XVFB_SCREEN=640x480x24 source scripts/xvfb-session.sh
+# shellcheck source=../tests/xvfb-session.sh
+XVFB_SCREEN=640x480x24 source tests/xvfb-session.sh
 "$program" &
 app=$!
 wait_for_window || { echo "the window never appeared" >&2; exit 1; }
@@ -27,7 +27,7 @@ shoot() { # shoot FILE: the window with its frame and a margin of desktop
         +repage -filter point -resize 200% "$1"
 }
 shoot docs/window-ready.png
-xdotool mousemove --window "$window" 60 132 click 1
+xdotool mousemove --window "$window" "$start_x" "$start_y" click 1
 sleep 3
 shoot docs/window-running.png
 sleep 9

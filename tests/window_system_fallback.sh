@@ -8,7 +8,9 @@
 # Usage: window_system_fallback.sh PROGRAM
 set -uo pipefail
 program=$1
-command -v weston >/dev/null || { echo "SKIP: weston is missing"; exit 77; }
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
+needs weston
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
     { echo "SKIP: qt6-wayland is missing"; exit 77; }
 
@@ -24,10 +26,7 @@ stop() {
 trap stop EXIT
 export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM XDG_SESSION_TYPE
-failures=0
-check() { # check DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "PASS: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+app_log=$work/app.log
 
 # An X display nobody serves: the first number from 200 up with no socket and no lock.
 stale=200
@@ -39,9 +38,9 @@ for _ in $(seq 200); do [ -S "$work/wayland-test" ] && break; sleep 0.05; done
 [ -S "$work/wayland-test" ] || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
 
 # A stale DISPLAY in a working Wayland session: the window comes up natively, titled.
-DISPLAY=:$stale WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client "$program" >"$work/app.log" 2>&1 &
+DISPLAY=:$stale WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client "$program" >"$app_log" 2>&1 &
 app=$!
-titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("みょるぱベンチ")' "$work/app.log"; }
+titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
 for _ in $(seq 200); do titled && break; sleep 0.05; done
 check "with DISPLAY=:$stale stale, the window shows on Wayland" titled
 sleep 0.5
@@ -64,5 +63,4 @@ failed_start() {
 failed_start "no display at all" -u DISPLAY -u WAYLAND_DISPLAY
 failed_start "stale DISPLAY, no compositor" DISPLAY=:$stale WAYLAND_DISPLAY=wayland-none
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish
