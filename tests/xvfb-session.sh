@@ -6,8 +6,8 @@
 # default), fluxbox, openbox, mutter (--x11) or kwin_x11, these two in a session bus of their
 # own; or weston, its X11 backend on the Xvfb with XWayland and weston's window manager for it,
 # and DISPLAY then XWayland's. Stops them, and the program in $app, on exit. Sets DISPLAY,
-# XDG_RUNTIME_DIR, wm_name, wayland_display (weston's socket, or empty) and work (a temporary
-# folder, removed on exit), and offers the helpers below.
+# XDG_RUNTIME_DIR, wm_name, xvfb_display (the Xvfb's own), wayland_display (weston's socket, or
+# empty) and work (a temporary folder, removed on exit), and offers the helpers below.
 wm_name=${XVFB_WM:-icewm}
 wayland_display=""
 # The window's measures, in pixels at scale 1: its client area, the picture above the label,
@@ -42,6 +42,8 @@ for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || xvfb_session_fail "Xvfb gave no display number after 20 s:" "$work/xvfb.log"
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
+# shellcheck disable=SC2034
+xvfb_display=$DISPLAY
 for _ in $(seq 400); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$work
@@ -56,8 +58,10 @@ kwin_x11) wm_command=(dbus-run-session -- kwin_x11) ;;
 weston)
     read -r width height < <(echo "${XVFB_SCREEN:-1024x768x24}" | awk -Fx '{print $1, $2}')
     wayland_display=wayland-xvfb
+    # A black desktop and no panel: a window is then all that is not black on the screen.
+    printf '[shell]\nbackground-color=0xff000000\npanel-position=none\n' >"$work/weston.ini"
     wm_command=(weston --backend=x11-backend.so --xwayland "--socket=$wayland_display"
-        "--width=$width" "--height=$height" --idle-time=0)
+        "--config=$work/weston.ini" "--width=$width" "--height=$height" --idle-time=0)
     ;;
 *) wm_command=("$wm_name") ;;
 esac

@@ -271,6 +271,8 @@ void WhenFrameExtentsTold(QWindow&, std::function<void(const QMargins&)>) { }
 // Some window managers maximise, fill the screen or resize on request whatever the hints say.
 constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 
+bool OnWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
+
 }
 
 FixedPlacement::FixedPlacement(QWidget& window)
@@ -308,12 +310,16 @@ bool FixedPlacement::eventFilter(QObject*, QEvent* event)
         break;
     case QEvent::WindowStateChange:
         if (window.windowState() & Enlarged) {
-            window.setWindowState(window.windowState() & ~Enlarged);
+            // A Wayland compositor leaves a state only once it has shown it (weston).
+            if (!OnWayland())
+                window.setWindowState(window.windowState() & ~Enlarged);
             settle.stop();
             askBack.start();
         }
         break;
     case QEvent::Resize:
+        if (window.size() == window.minimumSize() && window.maximumSize() != window.minimumSize())
+            window.setMaximumSize(window.minimumSize());
         if (window.size() != window.minimumSize()) {
             settle.stop();
             askBack.start();
@@ -336,8 +342,16 @@ void FixedPlacement::FirstShown()
     QWindow& handle = *window.windowHandle();
     OfferMoveAndCloseOnly(handle);
     // Where the compositor places windows itself (Wayland), it does.
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (OnWayland()) {
+        // Qt 6.4 draws its own title bar where the compositor draws none, and it offers to
+        // maximise whatever the hints say; weston ends the connection of a window that keeps its
+        // size when maximised. So the window is let grow until the state is declined.
+        connect(&handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state & Enlarged)
+                window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        });
         return;
+    }
     WhenFrameExtentsTold(handle, [this](const QMargins& frame) { Centre(frame); });
     Centre({});
 }
@@ -356,6 +370,12 @@ void FixedPlacement::Centre(const QMargins& frame)
 
 void FixedPlacement::AskBack()
 {
+    // On Wayland the compositor gives the window its size back when it leaves the state.
+    if (OnWayland()) {
+        if (window.windowState() & Enlarged)
+            window.setWindowState(window.windowState() & ~Enlarged);
+        return;
+    }
     if (window.windowState() & Enlarged)
         return;
     if (window.size() != window.minimumSize() && window.windowHandle())
