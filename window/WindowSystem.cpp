@@ -286,7 +286,8 @@ FixedPlacement::FixedPlacement(QWidget& window)
     askBack.setInterval(100);
     connect(&askBack, &QTimer::timeout, this, &FixedPlacement::AskBack);
     settle.setSingleShot(true);
-    settle.setInterval(askBack.interval());
+    // Long enough for a busy machine, short enough that a window dragged away stays there.
+    settle.setInterval(1000);
     connect(&settle, &QTimer::timeout, this, [this] {
         if (this->window.windowState() == Qt::WindowNoState
             && this->window.size() == this->window.minimumSize())
@@ -326,8 +327,8 @@ bool FixedPlacement::eventFilter(QObject*, QEvent* event)
         }
         break;
     case QEvent::Move:
-        // A window manager may move the window first and resize it after: the place is taken
-        // once the window has kept its size for a moment.
+        // A window manager may move the window first and resize it after, on a busy machine well
+        // after: the place is taken once the window has kept its size and place for a second.
         if (shown && !askBack.isActive())
             settle.start();
         break;
