@@ -38,7 +38,10 @@ button_shot() {
         rgb:- | md5sum | cut -d' ' -f1
 }
 
-QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$wayland_display WAYLAND_DEBUG=client "$program" \
+# Qt's Wayland plugin leaves libwayland's objects at exit, some from a library unloaded by then:
+# under the sanitizers, leaks are looked for on X11 only.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$wayland_display WAYLAND_DEBUG=client "$program" \
     >"$app_log" 2>&1 &
 app=$!
 check "the window shows with Qt's title bar, $decorated_w x $decorated_h" within 10 framed
