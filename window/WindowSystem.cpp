@@ -379,8 +379,15 @@ void FixedPlacement::AskBack()
     }
     if (window.windowState() & Enlarged)
         return;
-    if (window.size() != window.minimumSize() && window.windowHandle())
+    // A window manager that leaves a state restores the size itself, on a busy machine a moment
+    // later; asking for the size while it does can leave the window where its frame was.
+    if (window.size() != window.minimumSize() && !leaveAsked && window.windowHandle()) {
         LeaveEnlargedStates(*window.windowHandle());
+        leaveAsked = true;
+        askBack.start();
+        return;
+    }
+    leaveAsked = false;
     const QRect wanted { place, window.minimumSize() };
     if (window.geometry() != wanted)
         window.setGeometry(wanted);

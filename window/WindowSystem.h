@@ -43,4 +43,5 @@ private:
     // The client area's top left, where the window last settled.
     QPoint place;
     bool shown = false;
+    bool leaveAsked = false;
 };
