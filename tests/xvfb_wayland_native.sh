@@ -29,9 +29,11 @@ frame() {
         -connected-components 8 null: | awk '/srgb\(255,255,255\)/ {print $2; exit}' | tr 'x+' '  ')
 }
 framed() { frame && [ "$fw $fh" = "$decorated_w $decorated_h" ]; }
-click() { DISPLAY=$xvfb_display xdotool mousemove "$1" "$2" click 1; }
-# Weston on X11 follows the pointer by its moves: once in the corner, the two agree.
-DISPLAY=$xvfb_display xdotool mousemove 0 0
+# click X Y. Weston on X11 follows the pointer by its moves, from wherever it first saw it: from
+# the corner, where both stop, the two agree.
+click() {
+    DISPLAY=$xvfb_display xdotool mousemove 0 0 sleep 0.2 mousemove "$1" "$2" sleep 0.2 click 1
+}
 button_shot() {
     shot
     convert "$work/screen.png" -crop "${client_w}x$((client_h - button_top))+$((fx + 3))+$((fy + 30 + button_top))" \
