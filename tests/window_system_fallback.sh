@@ -19,7 +19,7 @@ weston_pid=""
 app=""
 stop() {
     local pid
-    for pid in $app $weston_pid; do kill "$pid" 2>/dev/null; done
+    for pid in $app $weston_pid ${xvfb_pid:-}; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -37,17 +37,35 @@ weston_pid=$!
 for _ in $(seq 200); do [ -S "$work/wayland-test" ] && break; sleep 0.05; done
 [ -S "$work/wayland-test" ] || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
 
-# A stale DISPLAY in a working Wayland session: the window comes up natively, titled.
-DISPLAY=:$stale WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client "$program" >"$app_log" 2>&1 &
-app=$!
-titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
-for _ in $(seq 200); do titled && break; sleep 0.05; done
-check "with DISPLAY=:$stale stale, the window shows on Wayland" titled
-sleep 0.5
-check "and the program runs on" kill -0 "$app"
-kill "$app"
-wait "$app" 2>/dev/null
-app=""
+# on_wayland DESCRIPTION ENV...: so started in a working Wayland session, the window comes up
+# natively, titled, and the program runs on.
+on_wayland() {
+    env "${@:2}" WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client "$program" >"$app_log" 2>&1 &
+    app=$!
+    titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
+    for _ in $(seq 200); do titled && break; sleep 0.05; done
+    check "$1: the window shows on Wayland" titled
+    sleep 0.5
+    check "$1: the program runs on" kill -0 "$app"
+    kill "$app"
+    wait "$app" 2>/dev/null
+    app=""
+}
+on_wayland "DISPLAY=:$stale stale" DISPLAY=:$stale
+
+# An X server that asks for a cookie, and a wrong one.
+xvfb_pid=""
+if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
+    xauth -f "$work/cookie" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -auth "$work/cookie" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+    echo "not a cookie" >"$work/wrong"
+    on_wayland "XAUTHORITY wrong" DISPLAY=":$(cat "$work/display")" XAUTHORITY="$work/wrong"
+    kill "$xvfb_pid"
+fi
 
 # failed_start DESCRIPTION ENV...: the program, so started, ends at once with status 1 and at
 # most two lines that name the window system, with no abort.
