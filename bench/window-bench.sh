@@ -14,8 +14,8 @@ runs=${1:-5}
 bin=build/bench
 slow=$PWD/$bin/libmyorupa-slowclock.so
 
-# shellcheck source=../scripts/xvfb-session.sh
-source scripts/xvfb-session.sh
+# shellcheck source=../tests/xvfb-session.sh
+source tests/xvfb-session.sh
 
 echo "== clock readings"
 "$bin/myorupa-clockbench"

@@ -17,8 +17,8 @@ else
     [ -x "$program" ] || { echo "build the program first" >&2; exit 1; }
 fi
 
-# shellcheck source=xvfb-session.sh
-XVFB_SCREEN=640x480x24 source scripts/xvfb-session.sh
+# shellcheck source=../tests/xvfb-session.sh
+XVFB_SCREEN=640x480x24 source tests/xvfb-session.sh
 shoot() { # shoot FILE: the window with its frame and a margin of desktop
     window_geometry
     frame_extents
@@ -50,7 +50,7 @@ app=$!
 wait_for_window || { echo "the window never appeared" >&2; exit 1; }
 sleep 0.5
 shoot docs/window-ready.png
-xdotool mousemove --window "$window" 60 132 click 1
+xdotool mousemove --window "$window" "$start_x" "$start_y" click 1
 sleep 3
 shoot docs/window-running.png
 sleep 9

@@ -11,37 +11,17 @@ set -uo pipefail
 program=$1
 # shellcheck source=xvfb_common.sh
 source "$(dirname "$0")/xvfb_common.sh"
-for tool in faketime import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
+needs faketime import
 
-# What the button shows, as a hash of its pixels; the pointer stays put so hover never changes.
-button() { import -window "$window" -crop 119x23+0+120 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
-# Where the white count text begins, from the left, in the label's lower rows (no white in the
-# pictures there). A run of this length eats thousands; a result of one digit starts at 33 or
-# later, as when a second run inside the first reset the count.
-count_left() {
-    import -window "$window" -crop 119x8+0+111 txt:- 2>/dev/null |
-        awk -F'[,:]' '/#FFFFFF/ { if (min == "" || $1 < min) min = $1 } END { print (min == "" ? 999 : min) }'
+# A run of this length eats thousands; a result of one digit starts at 33 or later, as when a
+# second run inside the first reset the count.
+result_left() {
+    import -window "$window" "$work/now.png"
+    count_left "$work/now.png"
 }
 
 start_program faketime -f "+0 x4" "$program"
-xdotool mousemove --window "$window" 60 132
-sleep 0.3
-ready=$(button)
-
-# wait_for_button TEST HASH: polls up to five seconds for the button to be (=) or stop being
-# (!=) the picture HASH.
-wait_for_button() {
-    for _ in $(seq 50); do
-        test "$(button)" "$1" "$2" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-xdotool click 1
-check "START starts a run" wait_for_button != "$ready"
+check "START starts a run" start_a_run
 sleep 0.2
 running=$(button)
 xdotool click --repeat 50 --delay 10 1
@@ -56,7 +36,7 @@ for _ in $(seq 15); do
 done
 check "the clicks during the run started no second run" test -z "$second"
 check "the button offers a new run" test "$(button)" = "$done_state" -a "$done_state" != "$ready"
-check "one result, counted over the whole run" test "$(count_left)" -lt 30
+check "one result, counted over the whole run" test "$(result_left)" -lt 30
 check "the program is alive" kill -0 "$app"
 
 for key in Return KP_Enter; do

@@ -2,24 +2,21 @@
 # SPDX-License-Identifier: MIT
 
 # shellcheck shell=bash
-# Sourced by the Xvfb tests: a private X server with a light window manager (XVFB_WM, icewm by
-# default), and helpers to start the program and check things.
-for tool in Xvfb "${XVFB_WM:-icewm}" xdotool xprop xwininfo; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
-
-# shellcheck source=../scripts/xvfb-session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb-session.sh"
-
-failures=0
-check() { # check DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "PASS: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+# Sourced by the Xvfb tests: a private X server with a window manager (XVFB_WM, icewm by
+# default; see xvfb-session.sh), and helpers to start the program and check things.
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=checks.sh
+source "$here/checks.sh"
+needs Xvfb "${XVFB_WM:-icewm}" xdotool xprop xwininfo
+[[ ${XVFB_WM:-} =~ ^(mutter|kwin_x11)$ ]] && needs dbus-run-session
+# shellcheck source=xvfb-session.sh
+source "$here/xvfb-session.sh"
+app_log=$work/app.log
 
 start_program() { # start_program COMMAND...: sets app and window
-    "$@" >"$work/app.log" 2>&1 &
+    "$@" >"$app_log" 2>&1 &
     app=$!
-    wait_for_window || { echo "FAIL: the window never appeared"; exit 1; }
+    wait_for_window || { echo "FAIL: the window never appeared"; cat "$app_log"; exit 1; }
     sleep 0.3 # let the window manager settle its frame
 }
 
@@ -42,11 +39,35 @@ program_ended() { # program_ended: the program has exited; sets code
 
 ends_within() { within "$1" program_ended; } # ends_within SECONDS: sets code
 
-finish() {
-    echo "$failures failed"
-    if [ "$failures" -ne 0 ]; then
-        echo "--- the program's output:"
-        cat "$work/app.log"
-    fi
-    [ "$failures" -eq 0 ]
+# What the button shows, as a hash of its pixels; keep the pointer put, or hover changes it.
+button() {
+    import -window "$window" -crop "${client_w}x$((client_h - button_top))+0+$button_top" rgb:- \
+        2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# wait_for_button TEST HASH: polls up to five seconds for the button to be (=) or stop being
+# (!=) the picture HASH.
+wait_for_button() {
+    for _ in $(seq 50); do
+        test "$(button)" "$1" "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# shellcheck disable=SC2034 # ready is for the tests
+start_a_run() { # start_a_run: clicks START, the pointer kept on it; sets ready, the button before
+    xdotool mousemove --window "$window" "$start_x" "$start_y"
+    sleep 0.3
+    ready=$(button)
+    xdotool click 1
+    wait_for_button != "$ready"
+}
+
+# count_left PICTURE: where the white count text begins, from the left, in the label's lower
+# rows of a picture of the window (no white in the frames there); 999 where there is none. A
+# longer count begins further left.
+count_left() {
+    convert "$1" -crop "${client_w}x8+0+$((picture_h + 7))" txt:- 2>/dev/null |
+        awk -F'[,:]' '/#FFFFFF/ { if (min == "" || $1 < min) min = $1 } END { print (min == "" ? 999 : min) }'
 }

@@ -17,7 +17,7 @@ for scale in 1 2; do
     QT_SCALE_FACTOR=$scale start_program "$program"
     suffix=""
     [ "$scale" = 2 ] && suffix="@2x"
-    above="$((119 * scale))x$((104 * scale))+0+0"
+    above="$((client_w * scale))x$((picture_h * scale))+0+0"
     import -window "$window" "$work/shown.png"
     convert "$work/shown.png" -crop "$above" +repage "$work/shown-above.png"
     convert "$generated/frame0$suffix.bmp" -crop "$above" +repage "$work/frame-above.png"

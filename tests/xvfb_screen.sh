@@ -16,7 +16,7 @@ for tool in faketime import convert compare; do
 done
 
 # The picture above the label, where nothing is drawn over it.
-picture_box=119x104+0+0
+picture_box=${client_w}x${picture_h}+0+0
 for k in 0 1 2 3 4 5 6; do
     convert "$frames_dir/frame$k.bmp" -crop "$picture_box" +repage "$work/frame$k.png"
 done
@@ -31,20 +31,13 @@ which_frame() {
     done
     echo none
 }
-# Where the white count begins, from the left, in the label's lower rows: a longer count
-# begins further left.
-count_left() {
-    convert "$1" -crop 119x8+0+111 txt:- |
-        awk -F'[,:]' '/#FFFFFF/ { if (min == "" || $1 < min) min = $1 } END { print (min == "" ? 999 : min) }'
-}
-
 start_program faketime -f "+0 x4" "$program"
 # A slow start (as with the sanitizers) may map the window well before its first paint.
 for _ in $(seq 50); do
     import -window "$window" "$work/ready.png" && [ "$(which_frame "$work/ready.png")" = 0 ] && break
     sleep 0.1
 done
-xdotool mousemove --window "$window" 60 132 click 1
+xdotool mousemove --window "$window" "$start_x" "$start_y" click 1
 for i in $(seq 12); do
     import -window "$window" "$work/shot$i.png"
     sleep 0.1

@@ -9,14 +9,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
-#include <QShowEvent>
-#include <QStyle>
-#include <QWindow>
 
 namespace {
 
@@ -31,10 +26,6 @@ constexpr QRect Image1Box { Px(0), Px(0), Px(1800), Px(1800) };
 
 constexpr std::string_view ButtonReadyText = "START";
 constexpr std::string_view LabelReadyText = "いただきます";
-
-// Some window managers maximise, fill the screen or resize on request whatever the hints say;
-// the window then asks back for its own size.
-constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // Label1's last two columns lie outside the window and its last row under Command1; its text
 // keeps to the part that is seen. In pixels, so it scales with the display.
@@ -132,14 +123,7 @@ Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
     Command1->setProperty("_q_no_animation", true);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
 
-    // A moment later: a window manager that maximises or fills the screen tells the new state only
-    // after the new size, and once the state is declined it restores the old place itself.
-    sizeCheck.setSingleShot(true);
-    sizeCheck.setInterval(100);
-    connect(&sizeCheck, &QTimer::timeout, this, [this] {
-        if (size() != ClientArea && !(windowState() & Enlarged))
-            resize(ClientArea);
-    });
+    new FixedPlacement(*this);
 
     InitialiseForm1();
 }
@@ -231,53 +215,4 @@ void Form1::closeEvent(QCloseEvent* event)
     if (running)
         closedDuringRun = true;
     event->accept();
-}
-
-void Form1::showEvent(QShowEvent* event)
-{
-    // The native window exists now and is mapped right after this: the window manager reads the
-    // hints then, and the window appears where it was placed.
-    if (!event->spontaneous() && !shownBefore && windowHandle()) {
-        shownBefore = true;
-        OfferMoveAndCloseOnly(*windowHandle());
-        CentreOnScreen();
-    }
-    QWidget::showEvent(event);
-}
-
-void Form1::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Enlarged))
-        setWindowState(windowState() & ~Enlarged);
-}
-
-void Form1::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (event->size() != ClientArea)
-        sizeCheck.start();
-}
-
-// Over the screen's free area, the frame too where the window manager tells its size; not where
-// the compositor places windows itself (Wayland).
-void Form1::CentreOnScreen()
-{
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
-        return;
-    const QMargins frame = FrameExtentsBeforeMapping(*windowHandle());
-    // Some tell it only once they have framed the window: then it moves once, at once.
-    if (frame.isNull())
-        WhenFrameExtentsTold(*windowHandle(), [this](const QMargins& told) { CentreFrame(told); });
-    CentreFrame(frame);
-}
-
-void Form1::CentreFrame(const QMargins& frame)
-{
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect outer = QStyle::alignedRect(
-        Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), screen->availableGeometry());
-    setGeometry(outer.marginsRemoved(frame));
 }

@@ -12,7 +12,6 @@
 #include "RunState.h"
 #include "RunView.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -64,9 +63,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void InitialiseForm1();
@@ -76,16 +72,12 @@ private:
     void Present(int frame);
     void TakeCountText();
     MonotonicTime Now() const { return monotonic ? monotonic() : CoarseMonotonicNow(); }
-    void CentreOnScreen();
-    void CentreFrame(const QMargins& frame);
 
     RunState state;
     const TimeSource scriptedClock; // empty: the wall clock
     const MonotonicSource monotonic; // empty: the coarse monotonic clock
     bool running = false;
     bool closedDuringRun = false;
-    bool shownBefore = false;
-    QTimer sizeCheck;
     // During a run the frame and the count text are recorded, and shown once per refresh of the
     // screen; events are handled at most once a millisecond, and whenever a paint is waiting.
     RefreshBeat refresh;

@@ -9,10 +9,10 @@
 int main(int argc, char* argv[])
 {
     PrepareWindowSystem();
-    QApplication app(argc, argv);
+    const auto app = StartApplication(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.myorupa.MyorupaBench"));
 
     Form1 form;
     form.show();
-    return app.exec();
+    return app->exec();
 }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
+# SPDX-License-Identifier: MIT
+
+# Which window system the program comes up on: X is preferred, Wayland taken where X cannot be
+# reached (weston's headless backend is the live compositor), and where neither answers the
+# program ends with status 1 and a line or two that say so, without aborting.
+# Usage: window_system_fallback.sh PROGRAM
+set -uo pipefail
+program=$1
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
+needs weston
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    { echo "SKIP: qt6-wayland is missing"; exit 77; }
+
+work=$(mktemp -d)
+weston_pid=""
+app=""
+stop() {
+    local pid
+    for pid in $app $weston_pid ${xvfb_pid:-}; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap stop EXIT
+export XDG_RUNTIME_DIR=$work
+unset QT_QPA_PLATFORM XDG_SESSION_TYPE
+app_log=$work/app.log
+
+# An X display nobody serves: the first number from 200 up with no socket and no lock.
+stale=200
+while [ -e "/tmp/.X11-unix/X$stale" ] || [ -e "/tmp/.X$stale-lock" ]; do stale=$((stale + 1)); done
+
+weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 >"$work/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 200); do [ -S "$work/wayland-test" ] && break; sleep 0.05; done
+[ -S "$work/wayland-test" ] || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+
+# on_wayland DESCRIPTION ENV...: so started in a working Wayland session, the window comes up
+# natively, titled, and the program runs on.
+on_wayland() {
+    env "${@:2}" WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client "$program" >"$app_log" 2>&1 &
+    app=$!
+    titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
+    for _ in $(seq 200); do titled && break; sleep 0.05; done
+    check "$1: the window shows on Wayland" titled
+    sleep 0.5
+    check "$1: the program runs on" kill -0 "$app"
+    kill "$app"
+    wait "$app" 2>/dev/null
+    app=""
+}
+on_wayland "DISPLAY=:$stale stale" DISPLAY=:$stale
+
+# An X server that asks for a cookie, and a wrong one.
+xvfb_pid=""
+if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
+    xauth -f "$work/cookie" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -auth "$work/cookie" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+    echo "not a cookie" >"$work/wrong"
+    on_wayland "XAUTHORITY wrong" DISPLAY=":$(cat "$work/display")" XAUTHORITY="$work/wrong"
+    kill "$xvfb_pid"
+fi
+
+# failed_start DESCRIPTION ENV...: the program, so started, ends at once with status 1 and at
+# most two lines that name the window system, with no abort.
+failed_start() {
+    local code
+    env "${@:2}" "$program" >"$work/out.log" 2>&1
+    code=$?
+    echo "  exit $code: $(cat "$work/out.log")"
+    check "$1: exit status 1" test "$code" = 1
+    check "$1: at most two lines" test "$(wc -l <"$work/out.log")" -le 2
+    check "$1: says no window system answers" grep -q "no window system answers" "$work/out.log"
+}
+failed_start "no display at all" -u DISPLAY -u WAYLAND_DISPLAY
+failed_start "stale DISPLAY, no compositor" DISPLAY=:$stale WAYLAND_DISPLAY=wayland-none
+
+finish
