@@ -8,7 +8,6 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QtMath>
@@ -25,53 +24,85 @@ constexpr std::array<QPoint, 8> OutlineSteps { { { -1, -1 }, { 0, -1 }, { 1, -1 
     { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } } };
 constexpr int OutlinePixels = 1;
 
-// A glyph, outlined or filled, drawn once in device pixels with its origin at the image's
-// origin pixel (`Origin`, in device pixels from its top left).
+// A glyph or its outline, drawn once in device pixels, its origin at `Origin` from the image's
+// top left.
 struct GlyphImage {
     QImage Image;
     QPoint Origin;
 };
 
-// The glyph filled in `fill`, or where `outline` is not transparent, filled in `outline` at its
-// place and a device pixel off it every way: its outline, to go under it.
-GlyphImage DrawGlyph(
-    const QPainterPath& glyph, qreal scale, const QColor& fill, const QColor& outline)
+// The glyph as the font engine draws it in `fill` at a whole device pixel, `scale` device pixels
+// to the pixel.
+GlyphImage DrawGlyph(const QRawFont& font, quint32 glyph, qreal scale, const QColor& fill)
 {
-    const QPainterPath device = QTransform::fromScale(scale, scale).map(glyph);
-    const QRect box = device.boundingRect().toAlignedRect().adjusted(
-        -OutlinePixels - 1, -OutlinePixels - 1, OutlinePixels + 1, OutlinePixels + 1);
-    QImage image(box.size().expandedTo({ 1, 1 }), QImage::Format_ARGB32_Premultiplied);
+    // Room round its bounds for the engine's smoothing and for the outline.
+    constexpr int Margin = OutlinePixels + 2;
+    const QRect box = QTransform::fromScale(scale, scale)
+                          .mapRect(font.boundingRect(glyph))
+                          .toAlignedRect()
+                          .adjusted(-Margin, -Margin, Margin, Margin);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-box.topLeft());
-    if (outline.alpha() != 0) {
-        for (const QPoint step : OutlineSteps)
-            painter.fillPath(device.translated(step), outline);
-    }
-    painter.fillPath(device, outline.alpha() != 0 ? outline : fill);
+    painter.setPen(fill);
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes({ glyph });
+    run.setPositions({ QPointF() });
+    painter.drawGlyphRun(QPointF(-box.topLeft()) / scale, run);
     painter.end();
+    image.setDevicePixelRatio(1);
     return { image, -box.topLeft() };
 }
 
-// Glyphs drawn so far, by face, size, glyph, scale and colour: each is drawn once, when a text
-// with it is first fitted or measured, and taken from here at paint time.
+// The outline of a glyph drawn as `glyph`: its pixels' cover moved to each of the eight
+// neighbours, in `outline`. Made from the pixels that are shown, whatever drew them.
+GlyphImage OutlineOf(const GlyphImage& glyph, const QColor& outline)
+{
+    QImage image(glyph.Image.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, glyph.Image);
+    for (const QPoint step : OutlineSteps)
+        painter.drawImage(step, glyph.Image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), outline);
+    painter.end();
+    return { image, glyph.Origin };
+}
+
+struct GlyphKey {
+    QString Family, Style;
+    qreal PixelSize;
+    int Weight;
+    QFont::Style Slant;
+    quint32 Glyph;
+    qreal Scale;
+    QRgb Colour;
+    bool Outline;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+size_t qHash(const GlyphKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.Family, key.Style, key.PixelSize, key.Weight, key.Slant, key.Glyph,
+        key.Scale, key.Colour, key.Outline);
+}
+
+// Glyphs drawn so far: each is drawn once, when a text with it is first fitted or measured, and
+// taken from here at paint time.
 const GlyphImage& GlyphOf(
     const QRawFont& font, quint32 glyph, qreal scale, const QColor& colour, bool outline)
 {
-    static QHash<QString, GlyphImage> drawn;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                            .arg(font.familyName(), font.styleName())
-                            .arg(font.pixelSize())
-                            .arg(font.weight())
-                            .arg(glyph)
-                            .arg(scale)
-                            .arg(colour.rgba())
-                            .arg(outline);
-    auto found = drawn.find(key);
-    if (found == drawn.end()) {
+    static QHash<GlyphKey, GlyphImage> drawn;
+    const GlyphKey key { font.familyName(), font.styleName(), font.pixelSize(), font.weight(),
+        font.style(), glyph, scale, colour.rgba(), outline };
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend()) {
         found = drawn.insert(key,
-            DrawGlyph(font.pathForGlyph(glyph), scale, colour, outline ? colour : Qt::transparent));
+            outline ? OutlineOf(GlyphOf(font, glyph, scale, Qt::white, false), colour)
+                    : DrawGlyph(font, glyph, scale, colour));
     }
     return *found;
 }
@@ -85,11 +116,12 @@ QPoint DevicePixel(QPointF point)
 }
 
 // `text` right-aligned in `line` with its top at the line's top, in `fill` over an outline of
-// `outline` one device pixel wide. Each glyph is filled from its outline once, in device pixels,
-// and placed at whole device pixels. Copies drawn by the font engine at offsets are not the same
-// glyph moved: engines hint, place at subpixels and blend each copy in their own ways (Windows'
-// most of all at fractional scales), and their outline then leaves some of the text's edge bare.
-// Drawn the same way when measured, so that the ink measured is the ink shown.
+// `outline` one device pixel wide. Each glyph is drawn once, at a whole device pixel, and placed
+// at whole device pixels, its outline made from its own pixels. Copies drawn by the font engine
+// at offsets are not the same glyph moved: engines hint, place at subpixels and blend each copy
+// in their own ways (Windows' most of all at fractional scales), and their outline then leaves
+// some of the text's edge bare. Drawn the same way when measured, so that the ink measured is
+// the ink shown.
 void DrawLine(QPainter& painter, const QRectF& line, const QString& text, const QColor& fill,
     const QColor& outline)
 {
