@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -18,16 +19,109 @@
 
 namespace {
 
-// The outline, in device pixels: a copy of the text for each of the eight neighbours, under it.
+// The outline, in device pixels: the glyph moved to each of the eight neighbours.
 constexpr std::array<QPoint, 8> OutlineSteps { { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 },
     { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } } };
 constexpr int OutlinePixels = 1;
 
+// A glyph or its outline, drawn once in device pixels, its origin at `Origin` from the image's
+// top left.
+struct GlyphImage {
+    QImage Image;
+    QPoint Origin;
+};
+
+// The glyph as the font engine draws it in `fill` at a whole device pixel, `scale` device pixels
+// to the pixel.
+GlyphImage DrawGlyph(const QRawFont& font, quint32 glyph, qreal scale, const QColor& fill)
+{
+    // Room round its bounds for the engine's smoothing and for the outline.
+    constexpr int Margin = OutlinePixels + 2;
+    const QRect box = QTransform::fromScale(scale, scale)
+                          .mapRect(font.boundingRect(glyph))
+                          .toAlignedRect()
+                          .adjusted(-Margin, -Margin, Margin, Margin);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(fill);
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes({ glyph });
+    run.setPositions({ QPointF() });
+    painter.drawGlyphRun(QPointF(-box.topLeft()) / scale, run);
+    painter.end();
+    image.setDevicePixelRatio(1);
+    return { image, -box.topLeft() };
+}
+
+// The outline of a glyph drawn as `glyph`: its pixels' cover moved to each of the eight
+// neighbours, in `outline`. Made from the pixels that are shown, whatever drew them.
+GlyphImage OutlineOf(const GlyphImage& glyph, const QColor& outline)
+{
+    QImage image(glyph.Image.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, glyph.Image);
+    for (const QPoint step : OutlineSteps)
+        painter.drawImage(step, glyph.Image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), outline);
+    painter.end();
+    return { image, glyph.Origin };
+}
+
+struct GlyphKey {
+    QString Family, Style;
+    qreal PixelSize;
+    int Weight;
+    QFont::Style Slant;
+    quint32 Glyph;
+    qreal Scale;
+    QRgb Colour;
+    bool Outline;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+size_t qHash(const GlyphKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.Family, key.Style, key.PixelSize, key.Weight, key.Slant, key.Glyph,
+        key.Scale, key.Colour, key.Outline);
+}
+
+// Glyphs drawn so far: each is drawn once, when a text with it is first fitted or measured, and
+// taken from here at paint time.
+const GlyphImage& GlyphOf(
+    const QRawFont& font, quint32 glyph, qreal scale, const QColor& colour, bool outline)
+{
+    static QHash<GlyphKey, GlyphImage> drawn;
+    const GlyphKey key { font.familyName(), font.styleName(), font.pixelSize(), font.weight(),
+        font.style(), glyph, scale, colour.rgba(), outline };
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend()) {
+        found = drawn.insert(key,
+            outline ? OutlineOf(GlyphOf(font, glyph, scale, Qt::white, false), colour)
+                    : DrawGlyph(font, glyph, scale, colour));
+    }
+    return *found;
+}
+
+// The device pixel nearest `point`, halves up. Positions that are half a pixel on one device
+// come out a hair above or below it on another, and would round apart.
+QPoint DevicePixel(QPointF point)
+{
+    constexpr qreal Hair = 1.0 / 1024;
+    return { qFloor(point.x() + 0.5 + Hair), qFloor(point.y() + 0.5 + Hair) };
+}
+
 // `text` right-aligned in `line` with its top at the line's top, in `fill` over an outline of
-// `outline` one device pixel wide: laid out once, then its glyphs drawn from the glyph cache 17
-// times. Qt blends text by a gamma that makes dark glyphs thinner over light ground, so that one
-// copy of the outline leaves some half-covered edges of the text next to light picture; two do
-// not. Drawn the same way when measured, so that the ink measured is the ink shown.
+// `outline` one device pixel wide. Each glyph is drawn once, at a whole device pixel, and placed
+// at whole device pixels, its outline made from its own pixels. Copies drawn by the font engine
+// at offsets are not the same glyph moved: engines hint, place at subpixels and blend each copy
+// in their own ways (Windows' most of all at fractional scales), and their outline then leaves
+// some of the text's edge bare. Drawn the same way when measured, so that the ink measured is
+// the ink shown.
 void DrawLine(QPainter& painter, const QRectF& line, const QString& text, const QColor& fill,
     const QColor& outline)
 {
@@ -35,19 +129,30 @@ void DrawLine(QPainter& painter, const QRectF& line, const QString& text, const 
     layout.beginLayout();
     const QTextLine row = layout.createLine();
     layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
     const QPointF at(line.right() - row.naturalTextWidth(), line.top());
-    if (outline.alpha() != 0) {
-        painter.setPen(outline);
-        const qreal pixel = OutlinePixels / painter.device()->devicePixelRatioF();
-        for (int pass = 0; pass < 2; ++pass)
-            for (const QPoint step : OutlineSteps)
-                for (const QGlyphRun& run : runs)
-                    painter.drawGlyphRun(at + QPointF(step) * pixel, run);
+    const qreal scale = painter.device()->devicePixelRatioF();
+    const QTransform toDevice = painter.deviceTransform();
+    // Drawn in device pixels: what is left of the painter's transform is a move.
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
+    const QPointF shift = painter.deviceTransform().map(QPointF());
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const bool outlined : { true, false }) {
+        if (outlined && outline.alpha() == 0)
+            continue;
+        for (const QGlyphRun& run : runs) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const GlyphImage& image
+                    = GlyphOf(font, glyphs[i], scale, outlined ? outline : fill, outlined);
+                const QPoint origin = DevicePixel(toDevice.map(at + positions[i]));
+                painter.drawImage(QPointF(origin - image.Origin) - shift, image.Image);
+            }
+        }
     }
-    painter.setPen(fill);
-    for (const QGlyphRun& run : runs)
-        painter.drawGlyphRun(at, run);
+    painter.restore();
 }
 
 int LeadingDigits(QStringView text)
@@ -83,6 +188,12 @@ struct Device {
     int DotsPerMeterX = 0, DotsPerMeterY = 0;
     QSize Area; // the label's contents, in pixels
 };
+
+Device DeviceOf(const CountLabel& label)
+{
+    return { label.devicePixelRatioF(), qRound(label.logicalDpiX() / 0.0254),
+        qRound(label.logicalDpiY() / 0.0254), label.contentsRect().size() };
+}
 
 // An image of `on`'s pixels and dots per inch, to draw or measure text on.
 QImage ImageOn(const Device& on, QSize size = { 1, 1 })
@@ -186,6 +297,16 @@ std::pair<TextFit, bool> FitOne(const TextKind& kind, const QFont& font, const D
 void CountLabel::SetFits(const QList<TextFit>& fits)
 {
     this->fits = fits;
+    // Every glyph the fits may show, drawn now rather than at a paint during a run.
+    QImage scratch = ImageOn(DeviceOf(*this));
+    QPainter painter(&scratch);
+    for (const TextFit& fit : fits) {
+        painter.setFont(fit.Font);
+        DrawLine(painter, fit.Line,
+            (fit.Kind.Digits > 0 ? QStringLiteral("0123456789") : QString()) + fit.Kind.Rest,
+            palette().color(QPalette::WindowText), palette().color(QPalette::Shadow));
+    }
+    painter.end();
     update();
 }
 
@@ -226,8 +347,7 @@ void CountLabel::paintEvent(QPaintEvent* event)
 QList<TextFit> FitKinds(
     const CountLabel& label, std::initializer_list<int> pointSizes, const QList<TextKind>& kinds)
 {
-    const Device on { label.devicePixelRatioF(), qRound(label.logicalDpiX() / 0.0254),
-        qRound(label.logicalDpiY() / 0.0254), label.contentsRect().size() };
+    const Device on = DeviceOf(label);
     QFont font = label.font();
     // Longest first: a text with fewer digits before the same rest reaches less far, so where a
     // longer kind fits at the largest size, the shorter ones take its fit unmeasured.
