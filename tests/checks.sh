@@ -10,9 +10,15 @@ needs() { # needs TOOL...: skips the test where one is missing
     done
 }
 
-failures=0
+passes=0 failures=0
 check() { # check DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "PASS: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
+    if "${@:2}"; then
+        echo "PASS: $1"
+        passes=$((passes + 1))
+    else
+        echo "FAIL: $1"
+        failures=$((failures + 1))
+    fi
 }
 
 contains() { # contains TEXT REGEX: some line of TEXT matches
@@ -20,7 +26,7 @@ contains() { # contains TEXT REGEX: some line of TEXT matches
 }
 
 finish() { # finish: the count; where some failed, the program's output too, from $app_log
-    echo "$failures failed"
+    echo "$passes passed, $failures failed"
     if [ "$failures" -ne 0 ] && [ -s "${app_log:-}" ]; then
         echo "--- the program's output:"
         cat "$app_log"
