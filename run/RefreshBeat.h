@@ -41,9 +41,10 @@ public:
             paint = current;
             // Refreshes keep their own beat rather than starting again from this change: when a
             // cycle takes about as long as a refresh, restarting from each paint would find the
-            // same change every time, and the picture would stand still. After a stall the beat
-            // starts afresh rather than paint at every change to catch up.
-            next = next == MonotonicTime::min() ? now + interval : next + interval;
+            // same change every time, and the picture would stand still. After a stall, and at a
+            // run's first paint, the beat starts afresh rather than paint at every change to
+            // catch up.
+            next += interval;
             if (next <= now)
                 next = now + interval;
         }

@@ -148,15 +148,14 @@ void Form1::Command1Click()
     events.Reset();
     const RunEnd end = scriptedClock ? RunMeasurement(state, *this, scriptedClock)
                                      : RunMeasurement(state, *this);
+    refresh.EndRun();
     if (end == RunEnd::Finished) {
         // The last frame and the result, whenever the last refresh was; then what was queued
         // since the run last handled events, a click among it still ignored as one of the run's.
-        refresh.EndRun();
         Present(refresh.Current());
         QCoreApplication::processEvents();
     }
     running = false;
-    refresh.EndRun();
     if (end == RunEnd::ViewGone || closedDuringRun)
         QCoreApplication::quit();
 }
