@@ -18,6 +18,7 @@ test+=(fonts-ipaexfont-gothic fonts-vlgothic fonts-takao-gothic fonts-noto-cjk) 
 windows=(cmake ninja-build dpkg-dev qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix
     mingw-w64-x86-64-dev python3 zip unzip fonts-ipafont-gothic)
 windows_test=("${windows[@]}" wine64 wine xvfb xauth xdotool x11-utils icewm imagemagick faketime)
+root=(debootstrap) # scripts/debian-root.sh
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
@@ -25,7 +26,8 @@ run) wanted=("${build[@]}" "${run[@]}") ;;
 test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
 windows) wanted=("${windows[@]}") ;;
 windows-test) wanted=("${windows_test[@]}") ;;
-*) echo "usage: $0 build|run|test|windows|windows-test" >&2; exit 2 ;;
+root) wanted=("${root[@]}") ;;
+*) echo "usage: $0 build|run|test|windows|windows-test|root" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
