@@ -102,5 +102,12 @@ inside() {
         ' inside "$root" "$cache" "$release" "${net[0]:-}" "$1"
 }
 
-[ -z "$online" ] || inside "$online"
+# Roots made at the same time share the package cache, and apt takes it for itself: one online
+# step at a time.
+if [ -n "$online" ]; then
+    exec 9>"$cache/apt-$release.lock"
+    flock 9
+    inside "$online"
+    exec 9>&-
+fi
 inside --net "$command"
