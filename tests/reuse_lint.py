@@ -43,7 +43,8 @@ def dep5_from_reuse_toml(path):
 
 def lint_root(source, workdir):
     """The folder to run reuse in: the source itself, or a copy the installed reuse can read."""
-    version = run("reuse", "--version").stdout.split()[-1]
+    # "reuse 1.1.2" on Debian 12; "reuse, version 5.0.2" and the licence's text on Debian 13.
+    version = re.search(r"\d+(?:\.\d+)+", run("reuse", "--version").stdout).group()
     if int(version.split(".")[0]) >= 3 or not os.path.exists(os.path.join(source, "REUSE.toml")):
         return source
     listed = run("git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard")
