@@ -29,15 +29,19 @@ dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$program"
 
-# Every node under the window, one "role<TAB>name" line each, the window first.
+# Every node under the window, one "role<TAB>name" line each, the window first. The roles
+# checked are named here by their constant: at-spi2-core 2.56 calls a push button "button".
 tree=""
 for _ in $(seq 50); do
     tree=$("$python" - <<'EOF'
 import sys
 import pyatspi
 
+ROLES = {int(pyatspi.ROLE_FRAME): "frame", int(pyatspi.ROLE_IMAGE): "image",
+         int(pyatspi.ROLE_LABEL): "label", int(pyatspi.ROLE_PUSH_BUTTON): "push button"}
+
 def walk(node):
-    print(f"{node.getRoleName()}\t{node.name}")
+    print(f"{ROLES.get(int(node.getRole()), node.getRoleName())}\t{node.name}")
     for child in node:
         if child is not None:
             walk(child)
