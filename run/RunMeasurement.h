@@ -20,11 +20,12 @@ RunEnd RunMeasurement(RunState& state, RunView& view);
 // On a scripted clock, for tests: each reading is a call through the std::function.
 RunEnd RunMeasurement(RunState& state, RunView& view, const TimeSource& clock);
 
+template <typename View>
+concept FinalRunView = std::derived_from<View, RunView> && std::is_final_v<View>;
+
 // On the wall clock, for a view of a final class: the loop calls it directly, and what the view
 // does in every iteration is compiled into the loop rather than called through RunView.
-template <typename View>
-requires std::derived_from<View, RunView> && std::is_final_v<View> RunEnd RunMeasurement(
-    RunState& state, View& view)
+template <FinalRunView View> RunEnd RunMeasurement(RunState& state, View& view)
 {
     return RunLoop(state, view, WallClockReader());
 }

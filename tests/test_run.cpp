@@ -287,11 +287,9 @@ private slots:
         const auto shares = FrameShares();
         for (int k = 0; k < FrameCount; ++k) {
             const double share = double(painted[std::size_t(k)]) / paints;
+            const QString message = QStringLiteral("frame %1 painted %2 of the time, on %3");
             QVERIFY2(qAbs(share - shares[std::size_t(k)]) < 0.05,
-                qPrintable(QStringLiteral("frame %1 painted %2 of the time, on %3")
-                               .arg(k)
-                               .arg(share)
-                               .arg(shares[std::size_t(k)])));
+                qPrintable(message.arg(k).arg(share).arg(shares[std::size_t(k)])));
         }
     }
 

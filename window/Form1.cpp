@@ -24,6 +24,10 @@ constexpr QRect Command1Box { Px(0), Px(1800), Px(1815), Px(375) };
 constexpr QRect Label1Box { Px(0), Px(1560), Px(1815), Px(255) };
 constexpr QRect Image1Box { Px(0), Px(0), Px(1800), Px(1800) };
 
+// A title, a system menu and a close button; no minimise or maximise box, no sizing border.
+constexpr Qt::WindowFlags Form1Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
 constexpr std::string_view ButtonReadyText = "START";
 constexpr std::string_view LabelReadyText = "いただきます";
 
@@ -75,9 +79,7 @@ Form1::Form1()
 }
 
 Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
-    : QWidget(nullptr,
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(nullptr, Form1Flags)
     , Image1(new PictureView(this))
     , Label1(new CountLabel(this))
     , Command1(new CommandButton(this))
