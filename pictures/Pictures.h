@@ -25,9 +25,11 @@ inline constexpr std::array PictureScales { 1, 2 };
 constexpr int PictureScale(qreal devicePixelRatio) { return devicePixelRatio > 1 ? 2 : 1; }
 
 // The little-endian fields of a stored picture at byte `at`; 0 where one would reach past the end.
+// Null is asked first: a null array's data is Qt's one empty byte, which GCC 14 cannot rule out
+// from the size alone.
 template <typename T> T StoredField(const QByteArray& data, qsizetype at)
 {
-    return at >= 0 && at + qsizetype(sizeof(T)) <= data.size()
+    return !data.isNull() && at >= 0 && at + qsizetype(sizeof(T)) <= data.size()
         ? qFromLittleEndian<T>(data.constData() + at)
         : T(0);
 }

@@ -106,6 +106,26 @@ private slots:
         QCOMPARE(ReadFrame(frame, scale), image.convertToFormat(QImage::Format_RGB32));
     }
 
+    void fieldsPastTheEndReadZero_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<qsizetype>("at");
+        QTest::addColumn<quint32>("expected");
+        const QByteArray five("\x01\x02\x03\x04\x05", 5);
+        QTest::newRow("null") << QByteArray() << qsizetype(0) << 0u;
+        QTest::newRow("empty") << QByteArray("") << qsizetype(0) << 0u;
+        QTest::newRow("last four bytes") << five << qsizetype(1) << 0x05040302u;
+        QTest::newRow("one byte short") << five << qsizetype(2) << 0u;
+        QTest::newRow("before the start") << five << qsizetype(-1) << 0u;
+    }
+    void fieldsPastTheEndReadZero()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(qsizetype, at);
+        QFETCH(quint32, expected);
+        QCOMPARE(U32(data, at), expected);
+    }
+
     void iconFile_data() { Scales(); }
     // The icon: one image, 8 bits per pixel, 256-colour palette, 1-bit mask, 32 × 32 at 1× and
     // 64 × 64 at 2×; our reader agrees with Qt's wherever the mask shows a pixel.
