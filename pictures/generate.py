@@ -14,7 +14,7 @@ Debian 12 with the versions in MADE_WITH, and beneath them cairo 1.16.0, pango 1
 IPAGothic 003.03. Other versions may shift edge pixels or recompress the PNGs. The sheet's labels
 are set with a private fontconfig setup holding IPAGothic alone, so neither the fonts installed
 nor the user's font settings change it. tests/pictures_match_source.py checks that the committed
-files are what this makes, and skips where the versions in MADE_WITH differ."""
+files are what this makes: byte for byte with the versions in MADE_WITH, else pixel by pixel."""
 
 import argparse
 import base64
