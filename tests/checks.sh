@@ -10,6 +10,24 @@ needs() { # needs TOOL...: skips the test where one is missing
     done
 }
 
+# ends TARGET...: each process ends, asked with SIGTERM and after five seconds made to with
+# SIGKILL (fluxbox 1.3.7 now and then ignores SIGTERM); -PID is a whole process group, and an
+# empty TARGET none. Then the shell reaps its own.
+ends() {
+    local target left targets=() pids=()
+    for target; do [ -n "$target" ] && targets+=("$target") && pids+=("${target#-}"); done
+    [ ${#targets[@]} -eq 0 ] && return 0
+    kill -- "${targets[@]}" 2>/dev/null
+    for _ in $(seq 100); do
+        left=""
+        for target in "${targets[@]}"; do kill -0 -- "$target" 2>/dev/null && left=yes; done
+        [ -z "$left" ] && break
+        sleep 0.05
+    done
+    [ -z "$left" ] || kill -KILL -- "${targets[@]}" 2>/dev/null
+    wait "${pids[@]}" 2>/dev/null
+}
+
 passes=0 failures=0
 check() { # check DESCRIPTION COMMAND...
     if "${@:2}"; then

@@ -18,9 +18,7 @@ work=$(mktemp -d)
 weston_pid=""
 app=""
 stop() {
-    local pid
-    for pid in $app $weston_pid ${xvfb_pid:-}; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    ends "$app" "$weston_pid" "${xvfb_pid:-}"
     rm -rf "$work"
 }
 trap stop EXIT

@@ -16,9 +16,7 @@ wayland_display=""
 client_w=119 client_h=143 picture_h=104 button_top=120 start_x=60 start_y=132
 work=$(mktemp -d)
 xvfb_session_stop() {
-    local pid
-    for pid in ${app:-} ${wm:-} ${xvfb:-}; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    ends "${app:-}" "${wm:+-$wm}" "${xvfb:-}"
     rm -rf "$work"
 }
 trap xvfb_session_stop EXIT
@@ -65,7 +63,8 @@ weston)
     ;;
 *) wm_command=("$wm_name") ;;
 esac
-HOME=$work LANG=C.UTF-8 "${wm_command[@]}" >"$work/wm.log" 2>&1 &
+# In a process group of its own, stopped as one: dbus-run-session leaves its bus behind otherwise.
+HOME=$work LANG=C.UTF-8 setsid "${wm_command[@]}" >"$work/wm.log" 2>&1 &
 wm=$!
 if [ "$wm_name" = weston ]; then
     xwayland=""
