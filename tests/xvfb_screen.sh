@@ -37,10 +37,17 @@ for _ in $(seq 50); do
     import -window "$window" "$work/ready.png" && [ "$(which_frame "$work/ready.png")" = 0 ] && break
     sleep 0.1
 done
+ready_left=$(count_left "$work/ready.png")
 xdotool mousemove --window "$window" "$start_x" "$start_y" click 1
-for i in $(seq 12); do
-    import -window "$window" "$work/shot$i.png"
+# The shots begin with the run's first count on the screen, however late a busy machine shows it.
+for _ in $(seq 100); do
+    import -window "$window" "$work/shot1.png" && [ "$(count_left "$work/shot1.png")" != "$ready_left" ] &&
+        break
+    sleep 0.05
+done
+for i in $(seq 2 12); do
     sleep 0.1
+    import -window "$window" "$work/shot$i.png"
 done
 
 seen=() lefts=() mixed=()
