@@ -7,8 +7,11 @@
 Usage: reuse_lint.py SOURCE_DIR [--debian-copyright FILE]. Exits 77 when reuse is missing.
 
 reuse before 3.0 (Debian 12 has 1.1) reads no REUSE.toml, only the older .reuse/dep5: for it
-the tree is linted in a copy that has REUSE.toml's annotations written as .reuse/dep5."""
+the tree is linted in a copy that has REUSE.toml's annotations written as .reuse/dep5. Outside
+git (the files alone, copied into a fresh root) reuse would lint the build trees too: the tree is
+linted in a copy without what the top .gitignore names."""
 
+import fnmatch
 import os
 import re
 import shutil
@@ -41,23 +44,60 @@ def dep5_from_reuse_toml(path):
     return "\n".join(out)
 
 
+def ignored_by(source):
+    """A test of relative paths against the top .gitignore's patterns, for a tree outside git
+    (a copy of the files alone, as a fresh root gets): the build trees are no part of it."""
+    patterns = []
+    path = os.path.join(source, ".gitignore")
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            patterns = [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+    def ignored(name, is_folder):
+        for pattern in patterns:
+            if pattern.endswith("/") and not is_folder:
+                continue
+            pattern = pattern.rstrip("/")
+            anchored = pattern.startswith("/")
+            target = name if anchored else os.path.basename(name)
+            if fnmatch.fnmatchcase(target, pattern.lstrip("/")):
+                return True
+        return False
+    return ignored
+
+
+def source_files(source):
+    """The files of the source tree, relative to it, and whether it is a git work tree."""
+    listed = shutil.which("git") and run("git", "-C", source, "ls-files", "-z", "--cached",
+                                         "--others", "--exclude-standard")
+    if listed and listed.returncode == 0:
+        return [n for n in listed.stdout.split("\0") if os.path.isfile(os.path.join(source, n))], True
+    ignored, names = ignored_by(source), []
+    for folder, folders, files in os.walk(source):
+        rel = os.path.relpath(folder, source)
+        def inside(name):
+            return os.path.normpath(os.path.join(rel, name))
+        folders[:] = [f for f in folders if f != ".git" and not ignored(inside(f), True)]
+        names += [inside(f) for f in files if not ignored(inside(f), False)]
+    return names, False
+
+
 def lint_root(source, workdir):
-    """The folder to run reuse in: the source itself, or a copy the installed reuse can read."""
+    """The folder to run reuse in: the source itself, or a copy of its files that the installed
+    reuse reads as it should."""
     # "reuse 1.1.2" on Debian 12; "reuse, version 5.0.2" and the licence's text on Debian 13.
     version = re.search(r"\d+(?:\.\d+)+", run("reuse", "--version").stdout).group()
-    if int(version.split(".")[0]) >= 3 or not os.path.exists(os.path.join(source, "REUSE.toml")):
+    reads_toml = int(version.split(".")[0]) >= 3
+    names, in_git = source_files(source)
+    if in_git and (reads_toml or not os.path.exists(os.path.join(source, "REUSE.toml"))):
         return source
-    listed = run("git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard")
-    if listed.returncode != 0:
-        print(f"reuse {version} reads no REUSE.toml, and {source} is no git work tree to copy")
-        sys.exit(SKIP)
-    for name in filter(None, listed.stdout.split("\0")):
-        if os.path.isfile(os.path.join(source, name)):
-            os.makedirs(os.path.join(workdir, os.path.dirname(name)), exist_ok=True)
-            shutil.copy2(os.path.join(source, name), os.path.join(workdir, name))
-    os.makedirs(os.path.join(workdir, ".reuse"), exist_ok=True)
-    with open(os.path.join(workdir, ".reuse", "dep5"), "w", encoding="utf-8") as f:
-        f.write(dep5_from_reuse_toml(os.path.join(source, "REUSE.toml")))
+    for name in names:
+        os.makedirs(os.path.join(workdir, os.path.dirname(name)), exist_ok=True)
+        shutil.copy2(os.path.join(source, name), os.path.join(workdir, name))
+    if not reads_toml and os.path.exists(os.path.join(source, "REUSE.toml")):
+        os.makedirs(os.path.join(workdir, ".reuse"), exist_ok=True)
+        with open(os.path.join(workdir, ".reuse", "dep5"), "w", encoding="utf-8") as f:
+            f.write(dep5_from_reuse_toml(os.path.join(source, "REUSE.toml")))
     return workdir
 
 
