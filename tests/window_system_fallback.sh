@@ -26,9 +26,13 @@ export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM XDG_SESSION_TYPE
 app_log=$work/app.log
 
-# An X display nobody serves: the first number from 200 up with no socket and no lock.
+# An X display nobody serves: the first number from 200 up with no socket, no lock, and no
+# abstract socket either, which a root with a /tmp of its own may share with the machine.
 stale=200
-while [ -e "/tmp/.X11-unix/X$stale" ] || [ -e "/tmp/.X$stale-lock" ]; do stale=$((stale + 1)); done
+while [ -e "/tmp/.X11-unix/X$stale" ] || [ -e "/tmp/.X$stale-lock" ] ||
+    grep -q "@/tmp/.X11-unix/X$stale\$" /proc/net/unix 2>/dev/null; do
+    stale=$((stale + 1))
+done
 
 weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 >"$work/weston.log" 2>&1 &
 weston_pid=$!
