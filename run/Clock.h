@@ -82,15 +82,20 @@ public:
         if (second != converted) {
             text = Convert(second);
             converted = second;
+            ++conversions;
         }
         return text;
     }
+
+    // How often the zone's rules were applied.
+    int Conversions() const { return conversions; }
 
 private:
     static TimeText Convert(std::time_t second);
 
     std::time_t converted = std::numeric_limits<std::time_t>::min(); // no clock shows this
     TimeText text;
+    int conversions = 0;
 };
 
 // The wall clock's current second since the epoch, from what the kernel keeps at its last tick:

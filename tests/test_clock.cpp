@@ -281,6 +281,16 @@ private slots:
             QCOMPARE(Text(clock.At(std::time_t(instant))), at);
     }
 
+    // The zone's rules are applied once per new second, not at every reading: in Tokyo they
+    // would cost the loop most of its speed.
+    void zoneAppliedOncePerNewSecond()
+    {
+        LocalTimeOfDay clock;
+        for (const std::time_t second : { 100, 100, 100, 101, 101, 101, 100, 100, 102 })
+            clock.At(second);
+        QCOMPARE(clock.Conversions(), 4);
+    }
+
     // A run across a jump of the clock still ends ten seconds after its start: the seconds
     // field goes on counting through the jump.
     void runThroughAJump_data()
