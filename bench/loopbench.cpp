@@ -136,7 +136,10 @@ std::string JsonString(std::string_view text)
 
 int main(int argc, char** argv)
 {
-    const Options options = ParseOptions(argc, argv, 3, true);
+    const Options options = ParseOptions(argc, argv, 3, true,
+        "The loop of myorupa-bench's measurement through a view that does nothing, beside the "
+        "same\n"
+        "steps written inline; each run measures ten seconds of each, about twenty in all.");
     const std::string zone = JsonString(ZoneName());
 
     std::vector<double> rates, referenceRates, scores;
