@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "Decimal.h"
+#include "EventBeat.h"
 #include "FakeRunView.h"
 #include "FrameSchedule.h"
 #include "RefreshBeat.h"
@@ -351,7 +352,7 @@ private slots:
         QTest::addColumn<std::vector<int>>("changeMs");
         QTest::addColumn<std::vector<int>>("frames");
         QTest::addColumn<std::vector<int>>("painted");
-        QTest::newRow("the first change paints, then one a refresh after the last paint")
+        QTest::newRow("the first change paints, then the first of each refresh")
             << std::vector { 0, 5, 10, 17, 30, 33, 50 } << std::vector { 0, 1, 2, 3, 4, 5, 6 }
             << std::vector { 0, -1, -1, 2, -1, 4, 5 };
         QTest::newRow("refreshes keep their beat, whenever the paint came")
