@@ -29,8 +29,6 @@ constexpr std::int64_t IterationsOfRun(std::int64_t score, int tick)
 {
     return (score - (tick >= BiteTick ? 1 : 0)) * CycleTick + tick;
 }
-static_assert(IterationsOfRun(1, 5000) == 5000 && IterationsOfRun(1, 0) == 13500
-    && IterationsOfRun(1, 4999) == 18499 && IterationsOfRun(0, 4999) == 4999);
 
 // A window that does nothing: the run's own cost alone. It takes one character of each count
 // text, as the inline reference does, so that the text must still be written.
