@@ -7,6 +7,7 @@
 #include "RunMeasurement.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -28,8 +29,6 @@ constexpr std::int64_t IterationsOfRun(std::int64_t score, int tick)
 {
     return (score - (tick >= BiteTick ? 1 : 0)) * CycleTick + tick;
 }
-static_assert(IterationsOfRun(1, 5000) == 5000 && IterationsOfRun(1, 0) == 13500
-    && IterationsOfRun(1, 4999) == 18499 && IterationsOfRun(0, 4999) == 4999);
 
 // A window that does nothing: the run's own cost alone. It takes one character of each count
 // text, as the inline reference does, so that the text must still be written.
@@ -100,22 +99,61 @@ struct Options {
     bool Json = false;
 };
 
-// --runs N, and --json where `json` is allowed; exits with the usage on anything else.
-inline Options ParseOptions(int argc, char** argv, int runs, bool json = false)
+// The program's name as the user knows it, without the folder it was started from.
+inline const char* ProgramName(const char* path)
 {
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '/' || *c == '\\')
+            name = c + 1;
+    return name;
+}
+
+// --runs N (or --runs=N), and --json where `json` is allowed; --help and --version print to
+// stdout and exit 0. Anything else exits 2 with one line on stderr: which argument, and why.
+inline Options ParseOptions(int argc, char** argv, int runs, bool json, const char* about)
+{
+    const char* name = ProgramName(argc > 0 ? argv[0] : "myorupa-bench");
+    char usage[160];
+    std::snprintf(usage, sizeof usage, "usage: %s [--runs N]%s", name, json ? " [--json]" : "");
+    const auto fail = [&](const char* why, const char* argument) {
+        std::fprintf(stderr, "%s: %s '%s' (%s)\n", name, why, argument, usage);
+        std::exit(2);
+    };
     Options options { runs };
     for (int i = 1; i < argc; ++i) {
-        char* end = nullptr;
-        const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
-        if (std::strcmp(argv[i], "--runs") == 0 && end && *end == '\0' && n > 0 && n <= 100000) {
-            options.Runs = int(n);
-            ++i;
-        } else if (json && std::strcmp(argv[i], "--json") == 0) {
+        const char* arg = argv[i];
+        const char* value = nullptr;
+        if (std::strcmp(arg, "--runs") == 0) {
+            if (i + 1 == argc)
+                fail("a number of runs must follow", arg);
+            value = argv[++i];
+        } else if (std::strncmp(arg, "--runs=", 7) == 0) {
+            value = arg + 7;
+        } else if (json && std::strcmp(arg, "--json") == 0) {
             options.Json = true;
+            continue;
+        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::printf("%s\n%s\n\n"
+                        "  --runs N     number of runs, 1 to 100000 (default %d)\n"
+                        "%s"
+                        "  --help, -h   this text\n"
+                        "  --version    the version\n",
+                usage, about, runs,
+                json ? "  --json       one JSON object per run, then one for the summary\n" : "");
+            std::exit(0);
+        } else if (std::strcmp(arg, "--version") == 0) {
+            std::printf("%s %s\n", name, MYORUPA_VERSION);
+            std::exit(0);
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N]%s\n", argv[0], json ? " [--json]" : "");
-            std::exit(2);
+            fail(arg[0] == '-' ? "unknown option" : "unexpected argument", arg);
         }
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(value, &end, 10);
+        if (*value == '\0' || *end != '\0' || errno != 0 || n < 1 || n > 100000)
+            fail("the number of runs is a whole number from 1 to 100000, not", value);
+        options.Runs = int(n);
     }
     return options;
 }

@@ -61,7 +61,8 @@ constexpr bool FiresPlainCue(int tick)
     return false;
 }
 
-// The same steps inline: increment, cue test, count to text, time of day, compare.
+// The same steps inline: increment, cue test, count to text, time of day, compare; at a cue and at
+// the target the monotonic bounds too.
 Sample MeasureReference()
 {
     std::int64_t count = 0, iterations = 0, bites = 0;
@@ -69,21 +70,33 @@ Sample MeasureReference()
     const auto start = Monotonic::now();
     ReferenceClock clock;
     DecimalBuffer digits;
+    const MonotonicTime began = CoarseMonotonicNow();
     clock.Read();
     const SecondsText target = TargetSecond({ { clock.seconds[0], clock.seconds[1] } });
+    const MonotonicTime deadline = CoarseMonotonicNow() + LongestRun;
+    const auto atTarget = [&clock, target] {
+        return clock.seconds[0] == target.Digits[0] && clock.seconds[1] == target.Digits[1];
+    };
     for (;;) {
         ++tick;
         ++iterations;
-        if (FiresPlainCue(tick)) {
-        } else if (tick == BiteTick) {
-            ++count;
-            ++bites;
-        } else if (tick == CycleTick) {
-            tick = 0;
+        if (FiresPlainCue(tick) || tick == BiteTick || tick == CycleTick) {
+            if (tick == BiteTick) {
+                ++count;
+                ++bites;
+            } else if (tick == CycleTick) {
+                tick = 0;
+            }
+            Sink = WriteDecimal(count, digits).front();
+            clock.Read();
+            if (atTarget() ? CoarseMonotonicNow() - began >= ShortestRun
+                           : CoarseMonotonicNow() >= deadline)
+                break;
+            continue;
         }
         Sink = WriteDecimal(count, digits).front();
         clock.Read();
-        if (clock.seconds[0] == target.Digits[0] && clock.seconds[1] == target.Digits[1])
+        if (atTarget() && CoarseMonotonicNow() - began >= ShortestRun)
             break;
     }
     return { bites, iterations, SecondsSince(start), EndLateMs() };
@@ -123,7 +136,10 @@ std::string JsonString(std::string_view text)
 
 int main(int argc, char** argv)
 {
-    const Options options = ParseOptions(argc, argv, 3, true);
+    const Options options = ParseOptions(argc, argv, 3, true,
+        "The loop of myorupa-bench's measurement through a view that does nothing, beside the "
+        "same\n"
+        "steps written inline; each run measures ten seconds of each, about twenty in all.");
     const std::string zone = JsonString(ZoneName());
 
     std::vector<double> rates, referenceRates, scores;

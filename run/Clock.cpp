@@ -6,8 +6,12 @@
 #include <ctime>
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 namespace {
@@ -57,7 +61,8 @@ MonotonicTime CoarseMonotonicNow()
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 #else
-    // Windows: the performance counter, which costs about as much as a coarse reading there.
+    // Where there is no coarse clock; on Windows, the performance counter, which costs about as
+    // much as a coarse reading there.
     return std::chrono::steady_clock::now().time_since_epoch();
 #endif
 }

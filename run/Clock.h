@@ -82,15 +82,20 @@ public:
         if (second != converted) {
             text = Convert(second);
             converted = second;
+            ++conversions;
         }
         return text;
     }
+
+    // How often the zone's rules were applied.
+    int Conversions() const { return conversions; }
 
 private:
     static TimeText Convert(std::time_t second);
 
     std::time_t converted = std::numeric_limits<std::time_t>::min(); // no clock shows this
     TimeText text;
+    int conversions = 0;
 };
 
 // The wall clock's current second since the epoch, from what the kernel keeps at its last tick:
@@ -120,7 +125,8 @@ TimeText TimeOfDayText();
 
 // The seconds field: characters 7 and 8 of an 8-character text, otherwise 6 and 7. Every clock
 // gives 7 or 8; of a shorter text, which has no characters 6 and 7, the field is its last two,
-// as in those, so that a wrong clock cannot make a run read past the text and never end.
+// as in those, so that a wrong clock cannot make a run read past the text. (That such a clock
+// never shows the target does not make a run endless: LongestRun ends it.)
 constexpr SecondsText CutSeconds(const TimeText& t)
 {
     if (t.Length >= 7)
@@ -138,6 +144,9 @@ template <typename Clock> SecondsText SecondsNow(Clock&& clock) { return CutSeco
 // moves in steps of a few milliseconds, and reading it costs a few nanoseconds on any machine.
 using MonotonicTime = std::chrono::nanoseconds;
 MonotonicTime CoarseMonotonicNow();
+
+// A monotonic clock that tests script.
+using MonotonicSource = std::function<MonotonicTime()>;
 
 // The seconds field the clock shows ten seconds after it shows `s`.
 constexpr SecondsText TargetSecond(SecondsText s)

@@ -75,6 +75,11 @@ constexpr const FrameCue& CueWith(CueEffect effect)
 // The frame at which a serving is counted: the bite.
 inline constexpr int BiteFrame = CueWith(CueEffect::AddServing).Frame;
 
+// At the fixed pace a serving is counted at the 5000th iteration of each cycle of 13500: the
+// numbers that the tests and readers of the benchmarks' figures go by.
+static_assert(CueWith(CueEffect::AddServing).FiresAt(FixedPaceFactor) == 5000
+    && CueWith(CueEffect::RestartCycle).FiresAt(FixedPaceFactor) == 13500);
+
 // The first cue that fires at `tick`, or nullptr when the iteration changes no frame.
 constexpr const FrameCue* LookUpCue(int tick, int paceFactor)
 {

@@ -9,11 +9,10 @@
 
 // When a run's picture reaches the screen, and which frame it shows there. During a run the frame
 // changes every few microseconds and a screen shows a new picture once per refresh, so painting
-// more often is never seen. At a frame change, once a refresh has passed since the last paint, the
-// screen gets the frame that was on at that moment: the one since the previous change, not the one
-// this change brings, so that frames are seen for as long as each is shown (the new one would
-// favour the frames that follow a long one, and the rest pose would hardly be seen). Outside runs
-// every frame is painted at once.
+// more often is never seen. The first change of each refresh interval paints, on a beat of its
+// own from the run's first paint; it paints the frame that was on until then, not the one it
+// brings, so that frames are seen for as long as each is shown (the new one would favour the
+// frames that follow a long one). Outside runs every frame is painted at once.
 class RefreshBeat {
 public:
     explicit RefreshBeat(MonotonicTime interval)
@@ -60,30 +59,4 @@ private:
     MonotonicTime next = MonotonicTime::min();
     int current = 0;
     bool running = false;
-};
-
-// How often a run lets the window handle its queued events: handling them costs a microsecond or
-// two even when nothing is queued, and at a fast machine's pace a frame changes every few
-// microseconds. Once per `spacing` is sooner than anyone can tell.
-class EventBeat {
-public:
-    explicit EventBeat(MonotonicTime spacing)
-        : spacing(spacing)
-    {
-    }
-
-    // The next Due() says yes.
-    void Reset() { last = MonotonicTime::min(); }
-
-    bool Due(MonotonicTime now)
-    {
-        if (last != MonotonicTime::min() && now >= last && now - last < spacing)
-            return false;
-        last = now;
-        return true;
-    }
-
-private:
-    MonotonicTime spacing;
-    MonotonicTime last = MonotonicTime::min();
 };

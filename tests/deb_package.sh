@@ -40,6 +40,8 @@ check() {
 depends=$(dpkg-deb --field "$deb" Depends)
 check "depends on a Japanese Gothic font: $depends" \
     grep -q "fonts-ipafont-gothic | fonts-japanese-gothic" <<<"$depends"
+recommends=$(dpkg-deb --field "$deb" Recommends)
+check "recommends Qt's Wayland plugin: $recommends" grep -qw "qt6-wayland" <<<"$recommends"
 version=$(dpkg-deb --field "$deb" Version)
 changelog=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/myorupa-bench/changelog.gz | gzip -dc | head -1)
 check "version $version is the changelog's latest" grep -q "^myorupa-bench ($version) " <<<"$changelog"

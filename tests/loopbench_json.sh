@@ -3,13 +3,14 @@
 # SPDX-License-Identifier: MIT
 
 # myorupa-loopbench --json: one JSON object per run, then the summary, with the zone the clock
-# is read in. The clock is sped up tenfold by faketime, so a run takes about two seconds.
+# is read in. faketime moves the clock on by 2 µs at every reading, so a run takes under a second
+# whatever else the machine is doing.
 # Usage: loopbench_json.sh LOOPBENCH
 set -uo pipefail
 for tool in faketime python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
-TZ=Asia/Tokyo faketime -f "+0 x10" "$1" --runs 2 --json | python3 -c '
+TZ=Asia/Tokyo faketime -f "+0 i0.000002" "$1" --runs 2 --json | python3 -c '
 import json, sys
 lines = sys.stdin.read().splitlines()
 assert len(lines) == 3, lines

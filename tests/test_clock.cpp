@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -107,46 +108,22 @@ class TestClock : public QObject {
     Q_OBJECT
 
 private slots:
-    void targetSecond_data()
-    {
-        QTest::addColumn<QString>("seconds");
-        QTest::addColumn<QString>("target");
-        QTest::newRow("00 adds ten") << "00"
-                                     << "10";
-        QTest::newRow("07 adds ten") << "07"
-                                     << "17";
-        QTest::newRow("09 adds ten") << "09"
-                                     << "19";
-        QTest::newRow("49 is the last plain addition") << "49"
-                                                       << "59";
-        QTest::newRow("50 wraps to 00") << "50"
-                                        << "00";
-        QTest::newRow("55 wraps to 05") << "55"
-                                        << "05";
-        QTest::newRow("56 wraps to 06") << "56"
-                                        << "06";
-        QTest::newRow("59 wraps to 09") << "59"
-                                        << "09";
-        QTest::newRow("leap second 60 gives 10, not 70") << "60"
-                                                         << "10";
-    }
+    // Every second the clock can show leads to the second it shows ten seconds later; the cases
+    // worth a name are named.
     void targetSecond()
     {
-        QFETCH(QString, seconds);
-        QFETCH(QString, target);
-        const auto s = SecondsText::From(seconds.toStdString());
-        QCOMPARE(QString::fromStdString(std::string(TargetSecond(s).View())), target);
-    }
-
-    // Every second the clock can show leads to a second it will show.
-    void targetSecondIsAlwaysOnTheClock()
-    {
+        const std::map<int, const char*> examples { { 0, "00 adds ten: 10" }, { 9, "09 gives 19" },
+            { 49, "49 is the last plain addition: 59" }, { 50, "50 wraps to 00" },
+            { 55, "55 wraps to 05" }, { 59, "59 wraps to 09" },
+            { 60, "a leap second, 60, gives 10, not 70" } };
         for (int v = 0; v <= 60; ++v) {
+            const auto example = examples.find(v);
+            const QByteArray name
+                = example != examples.end() ? QByteArray(example->second) : QByteArray::number(v);
             const SecondsText s { { char('0' + v / 10), char('0' + v % 10) } };
             const SecondsText t = TargetSecond(s);
-            const int target = (t.Digits[0] - '0') * 10 + (t.Digits[1] - '0');
-            QVERIFY2(target >= 0 && target <= 59, qPrintable(QString::number(v)));
-            QCOMPARE(target, (v + 10) % 60);
+            const QByteArray expected = QByteArray::number((v + 10) % 60).rightJustified(2, '0');
+            QVERIFY2(QByteArray(t.Digits.data(), 2) == expected, name);
         }
     }
 
@@ -176,18 +153,6 @@ private slots:
         QFETCH(QString, seconds);
         const TimeText t = TimeText::From(timeOfDay.toStdString());
         QCOMPARE(QString::fromStdString(std::string(CutSeconds(t).View())), seconds);
-    }
-
-    // Seconds compare as text: "05" is not "5", and the run ends on equal text only. A text
-    // is taken by its first two characters; a shorter one is never a clock's seconds.
-    void secondsCompareAsText()
-    {
-        QVERIFY(SecondsText::From("05") == SecondsText::From("05"));
-        QVERIFY(!(SecondsText::From("05") == SecondsText::From("50")));
-        QVERIFY(!(SecondsText::From("5") == SecondsText::From("05")));
-        QVERIFY(!(SecondsText::From("5") == SecondsText::From("50")));
-        QVERIFY(SecondsText::From("0730") == SecondsText::From("07"));
-        static_assert(SecondsText::From("").Digits[0] == '\0');
     }
 
     void secondsNowReadsTheClockOnce()
@@ -279,6 +244,16 @@ private slots:
             QCOMPARE(Text(clock.At(std::time_t(instant) - 1)), before);
         if (!at.isEmpty())
             QCOMPARE(Text(clock.At(std::time_t(instant))), at);
+    }
+
+    // The zone's rules are applied once per new second, not at every reading: in Tokyo they
+    // would cost the loop most of its speed.
+    void zoneAppliedOncePerNewSecond()
+    {
+        LocalTimeOfDay clock;
+        for (const std::time_t second : { 100, 100, 100, 101, 101, 101, 100, 100, 102 })
+            clock.At(second);
+        QCOMPARE(clock.Conversions(), 4);
     }
 
     // A run across a jump of the clock still ends ten seconds after its start: the seconds

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "Decimal.h"
+#include "EventBeat.h"
 #include "FakeRunView.h"
 #include "FrameSchedule.h"
 #include "RefreshBeat.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,47 @@ std::array<double, FrameCount> FrameShares()
     }
     return shares;
 }
+
+// A run's clocks on a machine of 500 000 iterations a second: each wall-clock reading takes 2 µs
+// of real time, and the monotonic clock reads the real time. The wall clock starts at 12:34:56.7
+// and is stepped by `steps` (pairs of real time and step, in ms); `heldAtMs` holds the loop up
+// for `heldForMs` of both clocks' time; a clock showing `fixed` shows that only.
+struct SteppedClocks {
+    static constexpr std::int64_t Reading = 2'000; // ns
+    std::vector<int> Steps;
+    int HeldAtMs = -1, HeldForMs = 0;
+    std::string Fixed;
+    std::int64_t Real = 0, Stepped = 0; // ns
+    std::size_t NextStep = 0;
+    TimeText Last;
+
+    TimeText Wall()
+    {
+        if (HeldAtMs >= 0 && Real >= HeldAtMs * 1'000'000LL) {
+            Real += HeldForMs * 1'000'000LL;
+            HeldAtMs = -1;
+        }
+        for (; NextStep < Steps.size() && Real >= Steps[NextStep] * 1'000'000LL; NextStep += 2)
+            Stepped += Steps[NextStep + 1] * 1'000'000LL;
+        const std::int64_t ms = 45'296'700 + (Real + Stepped) / 1'000'000;
+        const int second = int((ms / 1000) % 86400);
+        Last = Fixed.empty() ? FormatTimeOfDay(second / 3600, second / 60 % 60, second % 60)
+                             : TimeText::From(Fixed);
+        Real += Reading;
+        return Last;
+    }
+    MonotonicTime Monotonic() const { return std::chrono::nanoseconds(Real); }
+};
+
+// Keeps the last count text only: a run here has millions of iterations.
+class LastCountView : public RunView {
+public:
+    std::string Count;
+    void SetButtonText(std::string_view) override { }
+    void ShowFrame(int) override { }
+    bool ProcessPendingEvents() override { return true; }
+    void SetCountText(std::string_view text) override { Count = text; }
+};
 
 }
 
@@ -231,6 +274,77 @@ private slots:
         QCOMPARE(reads, 2001);
     }
 
+    // Whatever the wall clock does during a run, the run lasts between 9 and 10 s of real time
+    // (ending at the first cue after 10 s, a few ms at most here); on a clock that does not step
+    // it ends at the first reading of the target second, exactly as on the wall clock alone.
+    void boundedWhateverTheWallClockDoes_data()
+    {
+        QTest::addColumn<std::vector<int>>("steps"); // real ms, step ms, ...
+        QTest::addColumn<int>("heldAtMs");
+        QTest::addColumn<int>("heldForMs");
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<int>("endMs");
+        QTest::addColumn<bool>("byTarget");
+        const std::vector<int> none;
+        auto row = [](const char* name, std::vector<int> steps, int endMs, bool byTarget) {
+            QTest::newRow(name) << steps << -1 << 0 << QString() << endMs << byTarget;
+        };
+        row("no step: the target second, 9.3 s in", none, 9300, true);
+        row("25 s forward, past the target", { 3000, 25'000 }, 10'000, false);
+        row("5 s forward, short of it: too early", { 3000, 5000 }, 10'000, false);
+        row("5 s back", { 3000, -5000 }, 10'000, false);
+        row("2 h forward: the seconds field is the same", { 3000, 7'200'000 }, 9300, true);
+        row("5 s forward and back: the early target passed over", { 3000, 5000, 5000, -5000 }, 9300,
+            true);
+        row("0.4 s forward: the target sooner, after 9 s", { 3000, 400 }, 9000, true);
+        row("0.4 s back: the target later, before 10 s", { 3000, -400 }, 9700, true);
+        // Suspended: the monotonic clock stands while the wall clock moves on.
+        row("a resume from an hour's suspend", { 3000, 3'600'000 + 5000 }, 10'000, false);
+        QTest::newRow("a wrong clock that shows one character")
+            << none << -1 << 0 << QStringLiteral("7") << 10'000 << false;
+        QTest::newRow("held up through the whole target second")
+            << none << 9200 << 1500 << QString() << 10'700 << false;
+    }
+    void boundedWhateverTheWallClockDoes()
+    {
+        QFETCH(std::vector<int>, steps);
+        QFETCH(int, heldAtMs);
+        QFETCH(int, heldForMs);
+        QFETCH(QString, fixed);
+        QFETCH(int, endMs);
+        QFETCH(bool, byTarget);
+        const auto clocks = [&] {
+            auto c = std::make_shared<SteppedClocks>();
+            c->Steps = steps;
+            c->HeldAtMs = heldAtMs;
+            c->HeldForMs = heldForMs;
+            c->Fixed = fixed.toStdString();
+            return c;
+        };
+        const auto bounded = clocks();
+        RunState state;
+        LastCountView view;
+        QCOMPARE(RunMeasurement(
+                     state, view, [bounded] { return bounded->Wall(); },
+                     [bounded] { return bounded->Monotonic(); }),
+            RunEnd::Finished);
+        // The end comes with the last reading, or at the first cue after 10 s: at most 5000
+        // iterations later.
+        const double ms = double(bounded->Real) / 1e6;
+        const double latest = endMs + (byTarget ? 0.01 : 5000 * SteppedClocks::Reading / 1e6);
+        QVERIFY2(ms >= endMs && ms <= latest, qPrintable(QString::number(ms)));
+        QCOMPARE(CutSeconds(bounded->Last) == state.Target, byTarget);
+        if (steps.empty() && heldAtMs < 0 && fixed.isEmpty()) {
+            // The same end, iteration for iteration, as with no monotonic bound at all.
+            const auto alone = clocks();
+            RunState unbounded;
+            LastCountView same;
+            RunMeasurement(unbounded, same, [alone] { return alone->Wall(); });
+            QCOMPARE(alone->Real, bounded->Real);
+            QCOMPARE(same.Count, view.Count);
+        }
+    }
+
     // When a run's frame changes come, at a refresh every 16 ms, and what each paints: the
     // frame that was on until then (-1: no paint).
     void refreshBeat_data()
@@ -238,7 +352,7 @@ private slots:
         QTest::addColumn<std::vector<int>>("changeMs");
         QTest::addColumn<std::vector<int>>("frames");
         QTest::addColumn<std::vector<int>>("painted");
-        QTest::newRow("the first change paints, then one a refresh after the last paint")
+        QTest::newRow("the first change paints, then the first of each refresh")
             << std::vector { 0, 5, 10, 17, 30, 33, 50 } << std::vector { 0, 1, 2, 3, 4, 5, 6 }
             << std::vector { 0, -1, -1, 2, -1, 4, 5 };
         QTest::newRow("refreshes keep their beat, whenever the paint came")

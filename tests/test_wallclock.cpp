@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 // SPDX-License-Identifier: MIT
 
-// Whole runs on the real wall clock, as users have it. CTest runs this under faketime (a faked,
-// sped-up clock) with the readings it expects in the environment.
+// Whole runs on the real wall clock, as users have it. CTest runs this under faketime (a faked
+// clock that every reading moves on) with the readings it expects in the environment.
 
 #include "RunMeasurement.h"
 #include "WallClockReading.h"
@@ -17,9 +17,8 @@ namespace {
 
 QString Text(const TimeText& t) { return QString::fromLatin1(t.View().data(), t.Length); }
 
-// Keeps the last texts only, and the time of day at the run's start and end. A view that records
-// every call grows by tens of millions of entries in a run, and one growth of its storage can hold
-// the loop up for longer than the sped-up clock's target second lasts.
+// Keeps the last texts only, and the time of day at the run's start and end: a view that records
+// every call would grow by millions of entries in a run.
 class LastTexts : public RunView {
 public:
     std::string Button, Count;
@@ -63,8 +62,8 @@ private slots:
             = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         QCOMPARE(Text(view.Started), start);
         QCOMPARE(Text(view.Ended), end);
-        // About ten seconds; the sped-up clock magnifies any hold-up tenfold.
-        QVERIFY2(seconds > 8.0 && seconds < 12.0, qPrintable(QString::number(seconds)));
+        // Ten seconds from a start on the whole second, on the faked monotonic clock too.
+        QVERIFY2(seconds > 9.9 && seconds < 10.1, qPrintable(QString::number(seconds)));
         QCOMPARE(view.Button, std::string("RETRY?"));
         QVERIFY(view.Count.ends_with("杯食べた。"));
     }

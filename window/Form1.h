@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "CommandButton.h"
 #include "CountLabel.h"
+#include "EventBeat.h"
 #include "PictureView.h"
 #include "Pictures.h"
 #include "RefreshBeat.h"
