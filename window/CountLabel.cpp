@@ -5,6 +5,7 @@
 
 #include "Pictures.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QPainter>
 #include <QtMath>
@@ -104,6 +105,7 @@ QImage Outlined(const QImage& text, const QColor& outline)
     painter.fillRect(image.rect(), outline);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(0, 0, text);
+    painter.end();
     return image;
 }
 
@@ -183,6 +185,13 @@ const TextFit* CountLabel::FitFor(QStringView text) const
             break;
     }
     return found;
+}
+
+void CountLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        drawnText.clear();
+    QLabel::changeEvent(event);
 }
 
 void CountLabel::paintEvent(QPaintEvent* event)

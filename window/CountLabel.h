@@ -41,6 +41,7 @@ public:
     const TextFit* FitFor(QStringView text) const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
