@@ -58,14 +58,18 @@ public:
     PictureView* const Image1;
     CountLabel* const Label1;
     QPushButton* const Command1;
-    const FrameSet Image2;
-    const FrameChanges Image2Changes;
+    // Drawn for the scale of the screen the window is on.
+    FrameSet Image2;
+    FrameChanges Image2Changes;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void InitialiseForm1();
+    // The frames and the label's fit for the window's scale, where they are for another.
+    void FitToScale();
     void Command1Click();
     // Hands `frame` and the count text the run last gave to Image1 and Label1, which repaint
     // what changed.
@@ -78,8 +82,10 @@ private:
     const MonotonicSource monotonic; // empty: the coarse monotonic clock
     bool running = false;
     bool closedDuringRun = false;
+    qreal fittedScale = 0;
     // During a run the frame and the count text are recorded, and shown once per refresh of the
-    // screen; events are handled at most once a millisecond, and whenever a paint is waiting.
+    // screen; events are handled at the first cue a millisecond after the last handling, and
+    // whenever a paint is waiting.
     RefreshBeat refresh;
     EventBeat events;
     bool paintWaiting = false;
