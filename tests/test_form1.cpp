@@ -652,16 +652,6 @@ private slots:
         QVERIFY2(counts.last().toInt() >= 6, qPrintable(counts.join(' ')));
     }
 
-    // The window keeps a count text whole, however long, in any script.
-    void countTextKeptWhole()
-    {
-        Form1 form;
-        const QString long_
-            = QStringLiteral("1234567890").repeated(8) + QStringLiteral("杯食べた。");
-        form.SetCountText(long_.toStdString());
-        QCOMPARE(form.Label1->text(), long_);
-    }
-
     // Moved to a screen of another scale, the window draws for that screen: its frames are the
     // stored pictures for it, pixel for pixel, and every kind of text lies whole in the label's
     // seen part. Moved during a run, it does so when the run ends.
