@@ -324,6 +324,20 @@ private slots:
         }
     }
 
+    // Where no font has Japanese the program says so, naming a package that has one; where one
+    // does, it says nothing.
+    void missingJapaneseFont()
+    {
+        const QString said = MissingJapaneseFont();
+        if (qEnvironmentVariableIsSet("EXPECT_NO_JAPANESE_FONT")) {
+            QVERIFY(said.contains(QStringLiteral("no Japanese font")));
+            QVERIFY(said.contains(QStringLiteral("fonts-ipafont-gothic")));
+            QVERIFY(!said.contains(u'\n'));
+        } else {
+            QCOMPARE(said, QString());
+        }
+    }
+
     // Every kind of text is drawn at 12 point unless some text of that kind would not fit the
     // seen part at the next size up, and never below 9.
     void labelSizes()

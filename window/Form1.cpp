@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -67,6 +68,14 @@ QList<TextKind> Label1Texts()
     for (int digits = 1; digits <= LongestCount; ++digits)
         kinds << TextKind { digits, {} } << TextKind { digits, FromUtf8(ResultSuffix) };
     return kinds;
+}
+
+QString MissingJapaneseFont()
+{
+    if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        return {};
+    return QStringLiteral("no Japanese font found: the texts show as boxes; a Japanese Gothic "
+                          "face such as IPAGothic (Debian's fonts-ipafont-gothic) draws them");
 }
 
 Form1::Form1()

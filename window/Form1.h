@@ -27,6 +27,9 @@ inline constexpr int LongestCount = 7;
 // The kinds of text Label1 shows: the ready text, and counts and results of each length.
 QList<TextKind> Label1Texts();
 
+// Where no font has Japanese, a line saying so and which package has one; empty otherwise.
+QString MissingJapaneseFont();
+
 // The program's only window: the girl, the count over the bottom of her picture, the button.
 class Form1 final : public QWidget, public RunView {
     Q_OBJECT
