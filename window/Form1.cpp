@@ -51,8 +51,9 @@ MonotonicTime PaintInterval(const QScreen* screen)
     return std::chrono::duration_cast<MonotonicTime>(std::chrono::duration<double>(1 / hertz));
 }
 
-// Sooner than anyone can tell a click or a key was late, and some thousand times a second
-// fewer than the cues of a fast machine.
+// The least time between two handlings of events during a run. The coarse monotonic clock moves
+// a kernel tick at a time (4 ms here, 1 ms on some kernels), so events are handled at the first
+// cue of each tick: a click or a close waits at most a tick and the gap between two cues.
 constexpr MonotonicTime EventSpacing = std::chrono::milliseconds(1);
 
 QString FromUtf8(std::string_view text)

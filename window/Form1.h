@@ -87,7 +87,7 @@ private:
     bool closedDuringRun = false;
     qreal fittedScale = 0;
     // During a run the frame and the count text are recorded, and shown once per refresh of the
-    // screen; events are handled at the first cue a millisecond after the last handling, and
+    // screen; events are handled once a tick of the coarse clock (see EventSpacing), and
     // whenever a paint is waiting.
     RefreshBeat refresh;
     EventBeat events;
