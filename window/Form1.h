@@ -85,7 +85,6 @@ private:
     const MonotonicSource monotonic; // empty: the coarse monotonic clock
     bool running = false;
     bool closedDuringRun = false;
-    qreal fittedScale = 0;
     // During a run the frame and the count text are recorded, and shown once per refresh of the
     // screen; events are handled once a tick of the coarse clock (see EventSpacing), and
     // whenever a paint is waiting.
@@ -96,4 +95,5 @@ private:
     std::string_view givenCount; // the run's text, until taken
     std::string countText;
     bool countChanged = false;
+    qreal fittedScale = 0; // of Image2 and Label1's fits
 };
