@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 // SPDX-License-Identifier: MIT
 
-// What a paint of Label1 costs, rendered alone into an image: the same text again, and a new
-// count or result at every paint, as during a run. Best of five rounds; the display's scale is
-// QT_SCALE_FACTOR's. Run it on the offscreen platform.
+// What fitting Label1 costs at start-up, and a paint of it, rendered alone into an image: the
+// same text again, and a new count or result at every paint, as during a run. Best of five rounds;
+// the display's scale is QT_SCALE_FACTOR's. Run it on the offscreen platform.
 
 #include "BenchCommon.h"
 #include "Form1.h"
@@ -32,6 +32,13 @@ int main(int argc, char** argv)
         { "5-digit result", QStringLiteral("杯食べた。"), 19281 },
         { "ready text", QStringLiteral("いただきます"), -1 } };
     std::printf("scale %g, %s\n", scale, qPrintable(QFontInfo(label.font()).family()));
+    double fitting = 1e30;
+    for (int round = 0; round < Rounds; ++round) {
+        const auto start = Monotonic::now();
+        label.SetFits(FitKinds(label, { 12, 11, 10, 9 }, Label1Texts()));
+        fitting = std::min(fitting, SecondsSince(start) * 1e3);
+    }
+    std::printf("label_fit_ms=%.2f every kind of text, as at start-up\n", fitting);
     for (const Case& c : cases) {
         for (const bool changing : { false, true }) {
             if (c.From < 0 && changing)
