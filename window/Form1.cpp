@@ -52,8 +52,8 @@ MonotonicTime PaintInterval(const QScreen* screen)
 }
 
 // The least time between two handlings of events during a run. The coarse monotonic clock moves
-// a kernel tick at a time (4 ms here, 1 ms on some kernels), so events are handled at the first
-// cue of each tick: a click or a close waits at most a tick and the gap between two cues.
+// a kernel tick at a time (4 ms at Debian's 250 Hz, 1 ms on some kernels), so events are handled
+// at the first cue of each tick: a click or a close waits at most a tick and a cue.
 constexpr MonotonicTime EventSpacing = std::chrono::milliseconds(1);
 
 QString FromUtf8(std::string_view text)
