@@ -20,8 +20,8 @@
 
 class QPushButton;
 
-// Counts and results up to this many digits fit Label1 whole: at the faster pace this machine
-// scores five, one a hundred times as fast seven.
+// Counts and results up to this many digits fit Label1 whole: today's machines score five, one
+// a hundred times as fast seven.
 inline constexpr int LongestCount = 7;
 
 // The kinds of text Label1 shows: the ready text, and counts and results of each length.
