@@ -14,6 +14,7 @@ test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi) # what a screen reader
 test+=(weston xwayland mutter kwin-x11) # Wayland natively and through XWayland; GNOME's and KDE's window managers
 test+=(librsvg2-bin fontconfig) # the pictures match their source
 test+=(fonts-ipaexfont-gothic fonts-vlgothic fonts-takao-gothic fonts-noto-cjk) # the label in each face
+test+=(fonts-dejavu-core) # a system with no Japanese font
 # The Windows build: Qt from Debian's source, cross-built with MinGW-w64; its tests under wine.
 windows=(cmake ninja-build dpkg-dev qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix
     mingw-w64-x86-64-dev python3 zip unzip fonts-ipafont-gothic)

@@ -100,6 +100,7 @@ public:
     WholeLabel(const CountLabel& label, bool outline)
         : scale(label.devicePixelRatioF())
     {
+        copy.setScreen(label.screen());
         copy.setGeometry(QRect(QPoint(0, 0), label.size() + QSize(2 * Room, 2 * Room)));
         copy.setContentsMargins(label.contentsMargins() + QMargins(Room, Room, Room, Room));
         copy.setAlignment(label.alignment());
@@ -320,6 +321,20 @@ private slots:
                 qPrintable(info.family()));
         } else {
             QCOMPARE(info.family(), family);
+        }
+    }
+
+    // Where no font has Japanese the program says so, naming a package that has one; where one
+    // does, it says nothing.
+    void missingJapaneseFont()
+    {
+        const QString said = MissingJapaneseFont();
+        if (qEnvironmentVariableIsSet("EXPECT_NO_JAPANESE_FONT")) {
+            QVERIFY(said.contains(QStringLiteral("no Japanese font")));
+            QVERIFY(said.contains(QStringLiteral("fonts-ipafont-gothic")));
+            QVERIFY(!said.contains(u'\n'));
+        } else {
+            QCOMPARE(said, QString());
         }
     }
 
@@ -651,14 +666,70 @@ private slots:
         QVERIFY2(counts.last().toInt() >= 6, qPrintable(counts.join(' ')));
     }
 
-    // The window keeps a count text whole, however long, in any script.
-    void countTextKeptWhole()
+    // Moved to a screen of another scale, the window draws for that screen: its frames are the
+    // stored pictures for it, pixel for pixel, and every kind of text lies whole in the label's
+    // seen part. Moved during a run, it does so when the run ends.
+    void followsScreenScale_data()
     {
-        Form1 form;
-        const QString long_
-            = QStringLiteral("1234567890").repeated(8) + QStringLiteral("杯食べた。");
-        form.SetCountText(long_.toStdString());
-        QCOMPARE(form.Label1->text(), long_);
+        QTest::addColumn<bool>("duringRun");
+        QTest::newRow("moved while ready") << false;
+        QTest::newRow("moved during a run") << true;
+    }
+    void followsScreenScale()
+    {
+        QFETCH(bool, duringRun);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+            QSKIP("needs two screens of different scales (test_form1_two_screens)");
+        Form1* self = nullptr;
+        QScreen* to = nullptr;
+        auto moveTo = [&](QScreen* screen) {
+            to = screen;
+            self->move(screen->geometry().topLeft() + QPoint(40, 40));
+        };
+        // Each run: two servings, moved to the other screen on the way.
+        auto reads = std::make_shared<int>(0);
+        const TimeSource clock = [&, reads] {
+            const int i = (*reads)++;
+            if (i == 1000)
+                moveTo(to == screens[1] ? screens[0] : screens[1]);
+            if (i == 18500)
+                *reads = 0;
+            return TimeText::From(i < 18500 ? "12:34:56" : "12:35:06");
+        };
+        Form1 form(clock);
+        self = &form;
+        moveTo(screens[0]);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QScreen* const next : { screens[1], screens[0] }) {
+            if (duringRun) {
+                QTest::mouseClick(form.Command1, Qt::LeftButton);
+                QCOMPARE(form.Label1->text(), QStringLiteral("2杯食べた。"));
+            } else {
+                moveTo(next);
+            }
+            QTRY_COMPARE(form.screen(), next);
+            QCoreApplication::processEvents();
+            const qreal scale = next->devicePixelRatio();
+            QCOMPARE(form.devicePixelRatioF(), scale);
+            const QRect above(0, 0, qRound(119 * scale), qRound(104 * scale));
+            auto aboveLabel = [&](QImage image) {
+                image = image.copy(above);
+                image.setDevicePixelRatio(1);
+                return image;
+            };
+            QCOMPARE(aboveLabel(form.grab().toImage().convertToFormat(QImage::Format_RGB32)),
+                aboveLabel(ReadFrame(FrameShown(form), PictureScale(scale))));
+            WholeLabel own(*form.Label1, false);
+            const QRect room = InkRoom(*form.Label1);
+            QStringList outside;
+            for (const TextKind& kind : Label1Texts())
+                for (const QString& text : TextsOf(kind).mid(0, 12))
+                    if (const QRect ink = own.Ink(text); !room.contains(ink))
+                        outside << text + " at " + Box(ink);
+            QVERIFY2(outside.isEmpty(), qPrintable(outside.mid(0, 8).join(", ")));
+        }
     }
 
     // Frames switch by sharing the loaded pictures, never by copying or decoding.

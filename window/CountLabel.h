@@ -4,10 +4,9 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QList>
-#include <QRectF>
 #include <QStringView>
 
 #include <initializer_list>
@@ -19,18 +18,18 @@ struct TextKind {
     QString Rest;
 };
 
-// How the label draws one kind of text: in `Font`, right-aligned in `Line` (relative to the top
-// left of its contents), moved across by `Moves` for the text's last character, in pixels.
+// A kind's texts are drawn in `Font`, their baseline `Baseline` device pixels below the
+// contents' top.
 struct TextFit {
     TextKind Kind;
     QFont Font;
-    QRectF Line;
-    QHash<QChar, qreal> Moves;
+    int Baseline = 0;
 };
 
 // Label1: white text with a dark outline (the palette's Shadow colour) a device pixel wide, so
-// that it stands out where the picture under it is light too. Each text is drawn as its kind
-// was fitted; a text of no fitted kind is drawn as QLabel draws it.
+// that it stands out where the picture under it is light too. The text is drawn once into an
+// image, as its kind was fitted, and the image is painted; a text of no fitted kind is drawn as
+// QLabel draws it.
 class CountLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -42,17 +41,19 @@ public:
     const TextFit* FitFor(QStringView text) const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QList<TextFit> fits;
+    QString drawnText;
+    QImage drawn;
+    QPoint drawnAt; // in device pixels from the contents' top left
 };
 
-// For each of `kinds`, the first of `pointSizes` at which the ink of every text of that kind, as
-// `label` draws it in its font at that size, fits the label's contents with its outline: across,
-// after the text's move; down, with the outline's top inside (its bottom row may fall below the
-// contents), centred where the whole outline fits. The last size where none does.
-// The texts are drawn for the label's own pixels and dots per inch, so the ink measured is the ink
-// shown, whatever the face's metrics say.
+// For each of `kinds`, the first of `pointSizes` at which the ink of every text of that kind
+// fits the label's contents with its outline, as the label draws it at its own scale: across;
+// down, with the outline's top inside (its bottom row may fall below), centred where the whole
+// outline fits. The last size where none does.
 QList<TextFit> FitKinds(
     const CountLabel& label, std::initializer_list<int> pointSizes, const QList<TextKind>& kinds);

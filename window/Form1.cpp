@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -54,8 +55,9 @@ MonotonicTime PaintInterval(const QScreen* screen)
     return std::chrono::duration_cast<MonotonicTime>(std::chrono::duration<double>(1 / hertz));
 }
 
-// Sooner than anyone can tell a click or a key was late, and some thousand times a second
-// fewer than the cues of a fast machine.
+// The least time between two handlings of events during a run. The coarse monotonic clock moves
+// a kernel tick at a time (4 ms at Debian's 250 Hz, 1 ms on some kernels), so events are handled
+// at the first cue of each tick: a click or a close waits at most a tick and a cue.
 constexpr MonotonicTime EventSpacing = std::chrono::milliseconds(1);
 
 QString FromUtf8(std::string_view text)
@@ -73,6 +75,14 @@ QList<TextKind> Label1Texts()
     return kinds;
 }
 
+QString MissingJapaneseFont()
+{
+    if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        return {};
+    return QStringLiteral("no Japanese font found: the texts show as boxes; a Japanese Gothic "
+                          "face such as IPAGothic (Debian's fonts-ipafont-gothic) draws them");
+}
+
 Form1::Form1()
     : Form1(TimeSource())
 {
@@ -83,8 +93,6 @@ Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
     , Image1(new PictureView(this))
     , Label1(new CountLabel(this))
     , Command1(new CommandButton(this))
-    , Image2(LoadFrames(devicePixelRatioF()))
-    , Image2Changes(ChangedAreas(Image2))
     , scriptedClock(std::move(scriptedClock))
     , monotonic(std::move(monotonic))
     , refresh(PaintInterval(nullptr))
@@ -97,7 +105,6 @@ Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Image1Box);
-    Image1->SetPicture(Image2[0]);
     Image1->setAccessibleName(QStringLiteral("食事中の女の子"));
 
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -113,9 +120,7 @@ Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
     font.setBold(true);
     font.setPointSize(12);
     Label1->setFont(font);
-    // 12 point where the face allows, a result down to 9 where it must; chosen once, for the
-    // whole life of the window.
-    Label1->SetFits(FitKinds(*Label1, { 12, 11, 10, 9 }, Label1Texts()));
+    FitToScale();
 
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Command1Box);
@@ -128,6 +133,19 @@ Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
     new FixedPlacement(*this);
 
     InitialiseForm1();
+}
+
+void Form1::FitToScale()
+{
+    const qreal scale = devicePixelRatioF();
+    if (scale == fittedScale)
+        return;
+    fittedScale = scale;
+    Image2 = LoadFrames(scale);
+    Image2Changes = ChangedAreas(Image2);
+    Image1->SetPicture(Image2[std::size_t(shownFrame)]);
+    // 12 point where the face allows, a result down to 9 where it must.
+    Label1->SetFits(FitKinds(*Label1, { 12, 11, 10, 9 }, Label1Texts()));
 }
 
 void Form1::InitialiseForm1()
@@ -160,6 +178,8 @@ void Form1::Command1Click()
     running = false;
     if (end == RunEnd::ViewGone || closedDuringRun)
         QCoreApplication::quit();
+    else
+        FitToScale(); // the window may have moved to another screen during the run
 }
 
 void Form1::SetButtonText(std::string_view text)
@@ -209,6 +229,24 @@ void Form1::Present(int frame)
         countChanged = false;
     }
     paintWaiting = running;
+}
+
+bool Form1::event(QEvent* event)
+{
+    // Moved to another screen, or its scale changed: during a run Qt scales what was drawn for
+    // the old one, until the run ends.
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        if (!running)
+            FitToScale();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

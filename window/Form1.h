@@ -21,12 +21,15 @@
 
 class QPushButton;
 
-// Counts and results up to this many digits fit Label1 whole: at the faster pace this machine
-// scores five, one a hundred times as fast seven.
+// Counts and results up to this many digits fit Label1 whole: today's machines score five, one
+// a hundred times as fast seven.
 inline constexpr int LongestCount = 7;
 
 // The kinds of text Label1 shows: the ready text, and counts and results of each length.
 QList<TextKind> Label1Texts();
+
+// Where no font has Japanese, a line saying so and which package has one; empty otherwise.
+QString MissingJapaneseFont();
 
 // The program's only window: the girl, the count over the bottom of her picture, the button.
 class Form1 final : public QWidget, public RunView {
@@ -59,14 +62,18 @@ public:
     PictureView* const Image1;
     CountLabel* const Label1;
     QPushButton* const Command1;
-    const FrameSet Image2;
-    const FrameChanges Image2Changes;
+    // Drawn for the scale of the screen the window is on.
+    FrameSet Image2;
+    FrameChanges Image2Changes;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void InitialiseForm1();
+    // The frames and the label's fit for the window's scale, where they are for another.
+    void FitToScale();
     void Command1Click();
     // Hands `frame` and the count text the run last gave to Image1 and Label1, which repaint
     // what changed.
@@ -80,7 +87,8 @@ private:
     bool running = false;
     bool closedDuringRun = false;
     // During a run the frame and the count text are recorded, and shown once per refresh of the
-    // screen; events are handled at most once a millisecond, and whenever a paint is waiting.
+    // screen; events are handled once a tick of the coarse clock (see EventSpacing), and
+    // whenever a paint is waiting.
     RefreshBeat refresh;
     EventBeat events;
     bool paintWaiting = false;
@@ -88,4 +96,5 @@ private:
     std::string_view givenCount; // the run's text, until taken
     std::string countText;
     bool countChanged = false;
+    qreal fittedScale = 0; // of Image2 and Label1's fits
 };

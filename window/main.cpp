@@ -6,11 +6,15 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
     PrepareWindowSystem();
     const auto app = StartApplication(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.myorupa.MyorupaBench"));
+    if (const QString missing = MissingJapaneseFont(); !missing.isEmpty())
+        std::fprintf(stderr, "myorupa-bench: %s\n", qPrintable(missing));
 
     Form1 form;
     form.show();
