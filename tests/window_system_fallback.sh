@@ -42,7 +42,7 @@ for _ in $(seq 200); do [ -S "$work/wayland-test" ] && break; sleep 0.05; done
 on_wayland() {
     env "${@:2}" WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client "$program" >"$app_log" 2>&1 &
     app=$!
-    titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
+    titled() { grep -q 'xdg_toplevel[@#][0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
     for _ in $(seq 200); do titled && break; sleep 0.05; done
     check "$1: the window shows on Wayland" titled
     sleep 0.5

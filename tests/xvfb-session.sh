@@ -93,11 +93,15 @@ if [ -z "$wm_ready" ]; then
     xvfb_session_fail "$wm_name is not ready after 20 s:" "$work/wm.log" "$work/xvfb.log"
 fi
 
-wait_for_window() { # wait_for_window: sets window to the program's, once it shows (10 s at most)
+# wait_for_window: sets window to the program's, once it shows (10 s at most). By its class as
+# well as its title: mutter's frame windows carry the title of the window they frame.
+wait_for_window() {
     window=""
     for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name "みょるぱベンチ" 2>/dev/null | head -1)
-        [ -n "$window" ] && return 0
+        for window in $(xdotool search --onlyvisible --name "みょるぱベンチ" 2>/dev/null); do
+            xprop -id "$window" WM_CLASS 2>/dev/null | grep -q '"myorupa' && return 0
+        done
+        window=""
         sleep 0.05
     done
     return 1

@@ -52,7 +52,7 @@ echo "window and title bar ${fw}x${fh}+${fx}+${fy}"
 
 click $((fx + fw - 8 - 18 - 5 - 9)) $((fy + 15))
 sleep 1
-asked() { grep -q 'xdg_toplevel@[0-9]*\.set_maximized()' "$app_log"; }
+asked() { grep -q 'xdg_toplevel[@#][0-9]*\.set_maximized()' "$app_log"; }
 check "Qt's maximise button asks to maximise" asked
 check "after it the program runs on" kill -0 "$app"
 no_error() { ! grep -q "error" "$app_log"; }
