@@ -11,7 +11,7 @@ test=(xvfb xauth xdotool x11-utils icewm fluxbox wmctrl shellcheck imagemagick d
 test+=(reuse lintian dpkg-dev file) # licensing and the .deb
 test+=(python3 clang-format) # the loop benchmark's JSON, the format check
 test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi) # what a screen reader sees
-test+=(weston mutter kwin-x11) # Wayland natively and through XWayland; GNOME's and KDE's window managers
+test+=(weston xwayland mutter kwin-x11) # Wayland natively and through XWayland; GNOME's and KDE's window managers
 test+=(librsvg2-bin fontconfig) # the pictures match their source
 test+=(fonts-ipaexfont-gothic fonts-vlgothic fonts-takao-gothic fonts-noto-cjk) # the label in each face
 # The Windows build: Qt from Debian's source, cross-built with MinGW-w64; its tests under wine.
