@@ -58,8 +58,10 @@ kwin_x11) wm_command=(dbus-run-session -- kwin_x11) ;;
 weston)
     read -r width height < <(echo "${XVFB_SCREEN:-1024x768x24}" | awk -Fx '{print $1, $2}')
     wayland_display=wayland-xvfb
-    # A black desktop and no panel: a window is then all that is not black on the screen.
-    printf '[shell]\nbackground-color=0xff000000\npanel-position=none\n' >"$work/weston.ini"
+    # A black desktop and no panel: a window is then all that is not black on the screen. No
+    # animations: a screenshot shows a window at its size, never on its way there.
+    printf '[shell]\nbackground-color=0xff000000\npanel-position=none\nanimation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n' \
+        >"$work/weston.ini"
     wm_command=(weston --backend=x11-backend.so --xwayland "--socket=$wayland_display"
         "--config=$work/weston.ini" "--width=$width" "--height=$height" --idle-time=0)
     ;;
