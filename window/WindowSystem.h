@@ -24,8 +24,8 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 // Keeps a window of fixed size where it belongs, wherever a window manager lets it. It belongs
 // centred on the free area, its frame included once the window manager tells the frame's size,
-// and again each time it tells another (some tell an estimate first); once the user has moved it,
-// where the user left it. Other sizes, maximised and full screen are declined, and the window
+// and again on the real size where the first was an estimate; once the user has moved it, where
+// the user left it. Other sizes, maximised and full screen are declined, and the window
 // asks back for its size and place.
 class FixedPlacement final : public QObject {
 public:
