@@ -34,16 +34,13 @@
 
 void PrepareWindowSystem()
 {
-    // A Wayland client cannot place its own window; through XWayland it is centred and framed
-    // as intended where the window manager lets it, and Wayland is there where X is not. The
-    // user's own choice of platform wins.
+    // A Wayland client cannot place its window: X first, through XWayland. The user's choice wins.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
         && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    // On X11 a shared-memory backing store makes every repaint wait for a round trip to the
-    // server first. For a window this small, sending the changed pixels costs less. The user's
-    // own setting wins.
+    // A shared-memory backing store makes every repaint wait for a round trip to the X server;
+    // for a window this small, sending the changed pixels costs less. The user's setting wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
