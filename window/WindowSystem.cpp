@@ -191,16 +191,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (done || type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const auto kind = event->response_type & 0x7f;
-        const auto* map = static_cast<const xcb_map_notify_event_t*>(message);
-        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-        if (kind == XCB_MAP_NOTIFY && map->window == id)
-            mapped = true;
-        else if (kind != XCB_PROPERTY_NOTIFY || change->window != id
-            || change->atom != TheX11().atoms[FrameExtents])
+        const auto* event = static_cast<const xcb_property_notify_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY
+            || event->window != id || event->atom != TheX11().atoms[FrameExtents])
             return false;
         xcb_connection_t* const connection = TheX11().connection;
         const Reply<xcb_get_property_reply_t> reply(
@@ -213,10 +206,7 @@ public:
             return false;
         // left, right, top, bottom, in native pixels
         const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-        const QMargins frame { int(e[0]), int(e[2]), int(e[1]), int(e[3]) };
-        // Told before the window is framed and mapped, a frame's size is an estimate.
-        done = mapped && !frame.isNull();
-        told(frame / window.devicePixelRatio());
+        told(QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3])) / window.devicePixelRatio());
         return false;
     }
 
@@ -239,8 +229,6 @@ private:
     const xcb_window_t id;
     xcb_window_t root = XCB_WINDOW_NONE;
     const std::function<void(const QMargins&)> told;
-    bool mapped = false;
-    bool done = false;
 };
 
 #else
@@ -280,7 +268,7 @@ FixedPlacement::FixedPlacement(QWidget& window)
     connect(&settle, &QTimer::timeout, this, &FixedPlacement::TakeMovedPlace);
     window.installEventFilter(this);
     // Some window managers place a window only where it was made (weston's for XWayland).
-    Centre({});
+    Centre();
 }
 
 bool FixedPlacement::eventFilter(QObject*, QEvent* event)
@@ -339,12 +327,18 @@ void FixedPlacement::FirstShown()
         });
         return;
     }
-    x11 = new X11Frame(handle, [this](const QMargins& frame) { Centre(frame); });
-    Centre({});
+    // Some tell an estimate first (fluxbox 1.3.7, mutter 48), and no frame while full screen.
+    x11 = new X11Frame(handle, [this](const QMargins& told) {
+        if (AtOwnSize() && (!told.isNull() || frame.isNull())) {
+            frame = told;
+            Centre();
+        }
+    });
+    Centre();
 }
 
 // Over the screen's free area, the frame too where its size is known.
-void FixedPlacement::Centre(const QMargins& frame)
+void FixedPlacement::Centre()
 {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (belongs != Belongs::Centred || !screen)
@@ -392,7 +386,8 @@ void FixedPlacement::AskBack()
 
 bool FixedPlacement::AtOwnSize() const
 {
-    return window.windowState() == Qt::WindowNoState && window.size() == window.minimumSize();
+    // Not minimised either: mutter 48 hides a window until its frame is made.
+    return !(window.windowState() & Enlarged) && window.size() == window.minimumSize();
 }
 
 void FixedPlacement::TakeMovedPlace()

@@ -5,13 +5,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
 
 #include <memory>
 
-class QMargins;
 class QWidget;
 class X11Frame;
 
@@ -38,7 +38,7 @@ private:
     enum class Belongs { Centred, WhereLeft };
 
     void FirstShown();
-    void Centre(const QMargins& frame);
+    void Centre();
     void Decline();
     void AskBack();
     void TakeMovedPlace();
@@ -48,6 +48,8 @@ private:
     X11Frame* x11 = nullptr;
     bool shown = false;
     Belongs belongs = Belongs::Centred;
+    // The frame's size, as last told while the window had its own.
+    QMargins frame;
     // The client area's top left, where the window belongs.
     QPoint place;
     bool leaveAsked = false;
