@@ -328,12 +328,13 @@ void FixedPlacement::FirstShown()
         return;
     }
     // Some tell an estimate first (fluxbox 1.3.7, mutter 48), and no frame while full screen.
-    x11 = new X11Frame(handle, [this](const QMargins& told) {
-        if (AtOwnSize() && (!told.isNull() || frame.isNull())) {
-            frame = told;
-            Centre();
-        }
-    });
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        x11 = new X11Frame(handle, [this](const QMargins& told) {
+            if (AtOwnSize() && (!told.isNull() || frame.isNull())) {
+                frame = told;
+                Centre();
+            }
+        });
     Centre();
 }
 
