@@ -189,6 +189,20 @@ public:
         SendToRoot(State, { 0, atoms[MaximisedVert], atoms[MaximisedHorz], 1 });
     }
 
+    // Asked of the X server, not through Qt: Qt sends nothing where it believes the window is
+    // there already, and a window manager's synthetic configure event can leave it believing so.
+    void Configure(const QRect& wanted)
+    {
+        const qreal ratio = window.devicePixelRatio();
+        const std::int32_t values[4] { qRound(wanted.x() * ratio), qRound(wanted.y() * ratio),
+            qRound(wanted.width() * ratio), qRound(wanted.height() * ratio) };
+        xcb_configure_window(TheX11().connection, id,
+            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                | XCB_CONFIG_WINDOW_HEIGHT,
+            values);
+        xcb_flush(TheX11().connection);
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         const auto* event = static_cast<const xcb_property_notify_event_t*>(message);
@@ -240,6 +254,7 @@ public:
     {
     }
     void LeaveEnlargedStates() { }
+    void Configure(const QRect&) { }
 };
 
 #endif
@@ -381,7 +396,9 @@ void FixedPlacement::AskBack()
     }
     leaveAsked = false;
     const QRect wanted { place, window.minimumSize() };
-    if (window.geometry() != wanted)
+    if (x11)
+        x11->Configure(wanted);
+    else if (window.geometry() != wanted)
         window.setGeometry(wanted);
 }
 
