@@ -2,15 +2,16 @@
 # SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 # SPDX-License-Identifier: MIT
 
-# Which window system the program comes up on: X is preferred, Wayland taken where X cannot be
-# reached (weston's headless backend is the live compositor), and where neither answers the
-# program ends with status 1 and a line or two that say so, without aborting.
+# Which window system the program comes up on: X where both answer, Wayland where X cannot be
+# reached (weston's headless backend is the live compositor) with at most one line of the
+# program's own on stderr, and where neither answers the program ends with status 1 and a line
+# or two that say so, without aborting.
 # Usage: window_system_fallback.sh PROGRAM
 set -uo pipefail
 program=$1
 # shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"
-needs weston
+needs weston xdotool xprop
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
     { echo "SKIP: qt6-wayland is missing"; exit 77; }
 
@@ -39,12 +40,20 @@ weston_pid=$!
 for _ in $(seq 200); do [ -S "$work/wayland-test" ] && break; sleep 0.05; done
 [ -S "$work/wayland-test" ] || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
 
+# The requests libwayland's debug output tells (xdg_toplevel@15 before 1.23, xdg_toplevel#15 since).
+titled() { grep -q 'xdg_toplevel[@#][0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
+# The program's own lines: all but libwayland's, which begin with a time in brackets.
+own_lines() { grep -Ev '^\[ *[0-9]+\.[0-9]+\]' "$app_log"; }
+at_most_one_own_line() {
+    own_lines | sed 's/^/  stderr: /'
+    [ "$(own_lines | wc -l)" -le 1 ] && ! own_lines | grep -qv '^myorupa-bench: '
+}
+
 # on_wayland DESCRIPTION ENV...: so started in a working Wayland session, the window comes up
 # natively, titled, and the program runs on.
 on_wayland() {
     env "${@:2}" WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client "$program" >"$app_log" 2>&1 &
     app=$!
-    titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
     for _ in $(seq 200); do titled && break; sleep 0.05; done
     check "$1: the window shows on Wayland" titled
     sleep 0.5
@@ -54,6 +63,7 @@ on_wayland() {
     app=""
 }
 on_wayland "DISPLAY=:$stale stale" DISPLAY=:$stale
+check "DISPLAY=:$stale stale: at most one line of the program's own on stderr" at_most_one_own_line
 
 # An X server that asks for a cookie, and a wrong one.
 xvfb_pid=""
@@ -66,6 +76,26 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
     for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
     echo "not a cookie" >"$work/wrong"
     on_wayland "XAUTHORITY wrong" DISPLAY=":$(cat "$work/display")" XAUTHORITY="$work/wrong"
+
+    # The right cookie: X and Wayland both answer, and the window comes up on X.
+    live=":$(cat "$work/display")"
+    xauth -q -f "$work/right" add "$live" . "$(xauth -f "$work/cookie" list | awk '{print $3; exit}')"
+    DISPLAY=$live XAUTHORITY=$work/right WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client \
+        "$program" >"$app_log" 2>&1 &
+    app=$!
+    on_x() {
+        local id
+        for id in $(DISPLAY=$live XAUTHORITY=$work/right xdotool search --onlyvisible --name "みょるぱベンチ" 2>/dev/null); do
+            DISPLAY=$live XAUTHORITY=$work/right xprop -id "$id" WM_CLASS | grep -q '"myorupa' && return 0
+        done
+        return 1
+    }
+    for _ in $(seq 200); do on_x && break; sleep 0.05; done
+    check "X and Wayland both live: the window shows on X" on_x
+    check "X and Wayland both live: not on Wayland" eval '! titled'
+    kill "$app"
+    wait "$app" 2>/dev/null
+    app=""
     kill "$xvfb_pid"
 fi
 

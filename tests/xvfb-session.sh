@@ -56,8 +56,10 @@ kwin_x11) wm_command=(dbus-run-session -- kwin_x11) ;;
 weston)
     read -r width height < <(echo "${XVFB_SCREEN:-1024x768x24}" | awk -Fx '{print $1, $2}')
     wayland_display=wayland-xvfb
-    # A black desktop and no panel: a window is then all that is not black on the screen.
-    printf '[shell]\nbackground-color=0xff000000\npanel-position=none\n' >"$work/weston.ini"
+    # A black desktop and no panel: a window is then all that is not black on the screen. No
+    # animations: a screenshot shows a window at its size, never on its way there.
+    printf '[shell]\nbackground-color=0xff000000\npanel-position=none\nanimation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n' \
+        >"$work/weston.ini"
     wm_command=(weston --backend=x11-backend.so --xwayland "--socket=$wayland_display"
         "--config=$work/weston.ini" "--width=$width" "--height=$height" --idle-time=0)
     ;;
@@ -92,11 +94,15 @@ if [ -z "$wm_ready" ]; then
     xvfb_session_fail "$wm_name is not ready after 20 s:" "$work/wm.log" "$work/xvfb.log"
 fi
 
-wait_for_window() { # wait_for_window: sets window to the program's, once it shows (10 s at most)
+# wait_for_window: sets window to the program's, once it shows (10 s at most). By its class as
+# well as its title: mutter's frame windows carry the title of the window they frame.
+wait_for_window() {
     window=""
     for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name "みょるぱベンチ" 2>/dev/null | head -1)
-        [ -n "$window" ] && return 0
+        for window in $(xdotool search --onlyvisible --name "みょるぱベンチ" 2>/dev/null); do
+            xprop -id "$window" WM_CLASS 2>/dev/null | grep -q '"myorupa' && return 0
+        done
+        window=""
         sleep 0.05
     done
     return 1

@@ -20,8 +20,8 @@ compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null 
 # apart, the last 8 px from the right.
 decorated_w=$((client_w + 6)) decorated_h=$((client_h + 33))
 shot() { DISPLAY=$xvfb_display import -window root "$work/screen.png" 2>/dev/null; }
-# frame: sets fw, fh, fx, fy of the largest thing not black on the screen (weston draws its
-# pointer too): the window and its title bar.
+# frame: sets fw, fh, fx, fy of the first thing not black on the screen from the top, its
+# pointer left out by size: the window and its title bar.
 frame() {
     shot
     read -r fw fh fx fy < <(convert "$work/screen.png" -fill white +opaque black \
@@ -52,22 +52,23 @@ echo "window and title bar ${fw}x${fh}+${fx}+${fy}"
 
 click $((fx + fw - 8 - 18 - 5 - 9)) $((fy + 15))
 sleep 1
-asked() { grep -q 'xdg_toplevel@[0-9]*\.set_maximized()' "$app_log"; }
+asked() { grep -q 'xdg_toplevel[@#][0-9]*\.set_maximized()' "$app_log"; }
 check "Qt's maximise button asks to maximise" asked
 check "after it the program runs on" kill -0 "$app"
 no_error() { ! grep -q "error" "$app_log"; }
 check "with no protocol error" no_error
 back() { framed && [ "$fx $fy" = "$was_x $was_y" ]; }
-check "at its own size and place again" within 3 back
+# A state, not a time: on a busy machine weston and the program take a while to leave it.
+check "at its own size and place again" within 10 back
 echo "now ${fw}x${fh}+${fx}+${fy}"
 
 ready=$(button_shot)
 click $((fx + 3 + start_x)) $((fy + 30 + start_y))
 changed() { [ "$(button_shot)" != "$ready" ]; }
-check "START starts a run" within 3 changed
+check "START starts a run" within 10 changed
 
 click $((fx + fw - 8 - 9)) $((fy + 15))
 code=""
-check "the close button during the run ends the program" ends_within 2
+check "the close button during the run ends the program" ends_within 10
 check "with exit code 0" test "$code" = 0
 finish

@@ -25,23 +25,22 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #endif
 
 void PrepareWindowSystem()
 {
-    // A Wayland client cannot place its own window; through XWayland it is centred and framed
-    // as intended where the window manager lets it, and Wayland is there where X is not. The
-    // user's own choice of platform wins.
+    // A Wayland client cannot place its window: X first, through XWayland. The user's choice wins.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
         && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    // On X11 a shared-memory backing store makes every repaint wait for a round trip to the
-    // server first. For a window this small, sending the changed pixels costs less. The user's
-    // own setting wins.
+    // A shared-memory backing store makes every repaint wait for a round trip to the X server;
+    // for a window this small, sending the changed pixels costs less. The user's setting wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
@@ -88,185 +87,179 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessage);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
-    // A window system that did answer after one that did not: what Qt said is still worth seeing.
-    for (const HeldMessage& message : held)
-        qt_message_output(message.type,
-            QMessageLogContext(nullptr, 0, nullptr, message.category.c_str()),
-            QString::fromStdString(message.text));
+    // Where X did not answer and another window system did, one line says so, not Qt's alarms.
+    bool passedOver = false;
+    for (const HeldMessage& message : held) {
+        if (message.category == "qt.qpa.xcb" || message.category == "qt.qpa.plugin")
+            passedOver = true;
+        else
+            qt_message_output(message.type,
+                QMessageLogContext(nullptr, 0, nullptr, message.category.c_str()),
+                QString::fromStdString(message.text));
+    }
     held.clear();
+    if (passedOver)
+        std::fprintf(stderr, "myorupa-bench: X does not answer (%s); the window is shown on %s.\n",
+            Setting("DISPLAY").c_str(), qPrintable(QGuiApplication::platformName()));
     return app;
 }
 
-namespace {
-
 #if MYORUPA_XCB && QT_CONFIG(xcb)
+
+namespace {
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-xcb_connection_t* Connection()
+enum Atom {
+    FrameExtents,
+    RequestFrameExtents,
+    MotifHints,
+    State,
+    FullScreen,
+    MaximisedVert,
+    MaximisedHorz,
+    AtomCount
+};
+
+struct X11 {
+    xcb_connection_t* connection = nullptr;
+    xcb_atom_t atoms[AtomCount] {};
+};
+
+// The connection, and its atoms interned once.
+const X11& TheX11()
 {
-    const auto* x11
-        = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    static const X11 x11 = [] {
+        constexpr const char* names[AtomCount] { "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
+            "_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
+            "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" };
+        X11 made;
+        made.connection
+            = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        xcb_intern_atom_cookie_t cookies[AtomCount];
+        for (int i = 0; i < AtomCount; ++i)
+            cookies[i] = xcb_intern_atom(
+                made.connection, 0, std::uint16_t(std::strlen(names[i])), names[i]);
+        for (int i = 0; i < AtomCount; ++i) {
+            const Reply<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(made.connection, cookies[i], nullptr), &std::free);
+            made.atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        return made;
+    }();
+    return x11;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection,
-            xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// _NET_FRAME_EXTENTS of `window` in its own pixels, if set.
-std::optional<QMargins> FrameExtents(xcb_connection_t* connection, QWindow& window)
-{
-    const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-            xcb_get_property(connection, 0, xcb_window_t(window.winId()),
-                Atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
-            nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || reply->value_len != 4)
-        return std::nullopt;
-    const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    // left, right, top, bottom, in native pixels
-    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3])) / window.devicePixelRatio();
-}
-
-// Waits for the window manager to set _NET_FRAME_EXTENTS on one window, then calls back once.
-class FrameExtentsWatch final : public QObject, public QAbstractNativeEventFilter {
+// The window manager's side of one window, made before it is mapped: the hints it reads then,
+// each frame size it tells, and the requests sent to it through the root.
+class X11Frame final : public QObject, public QAbstractNativeEventFilter {
 public:
-    FrameExtentsWatch(QWindow& window, std::function<void(const QMargins&)> told)
+    X11Frame(QWindow& window, std::function<void(const QMargins&)> told)
         : QObject(&window)
         , window(window)
         , id(xcb_window_t(window.winId()))
-        , extents(Atom(Connection(), "_NET_FRAME_EXTENTS"))
         , told(std::move(told))
     {
+        xcb_connection_t* const connection = TheX11().connection;
+        if (const Reply<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr),
+                &std::free);
+            geometry)
+            root = geometry->root;
+        // Moving and closing only; a border, a title and a menu. Qt always grants resizing.
+        enum : std::uint32_t { Functions = 1, Decorations = 2, Move = 4, Close = 32 };
+        enum : std::uint32_t { Border = 2, Title = 8, Menu = 16 };
+        const std::uint32_t hints[5] { Functions | Decorations, Move | Close,
+            Border | Title | Menu };
+        const xcb_atom_t motif = TheX11().atoms[MotifHints];
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
         QCoreApplication::instance()->installNativeEventFilter(this);
+        SendToRoot(RequestFrameExtents, {});
+    }
+
+    // Qt asks only where it knows of the state, and misses that fluxbox fills the screen with
+    // the window a second time.
+    void LeaveEnlargedStates()
+    {
+        const xcb_atom_t* atoms = TheX11().atoms;
+        // remove, the states, from an application
+        SendToRoot(State, { 0, atoms[FullScreen], 0, 1 });
+        SendToRoot(State, { 0, atoms[MaximisedVert], atoms[MaximisedHorz], 1 });
+    }
+
+    // Asked of the X server, not through Qt: Qt sends nothing where it believes the window is
+    // there already, and a window manager's synthetic configure event can leave it believing so.
+    void Configure(const QRect& wanted)
+    {
+        const qreal ratio = window.devicePixelRatio();
+        const std::int32_t values[4] { qRound(wanted.x() * ratio), qRound(wanted.y() * ratio),
+            qRound(wanted.width() * ratio), qRound(wanted.height() * ratio) };
+        xcb_configure_window(TheX11().connection, id,
+            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                | XCB_CONFIG_WINDOW_HEIGHT,
+            values);
+        xcb_flush(TheX11().connection);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (done || type != "xcb_generic_event_t")
+        const auto* event = static_cast<const xcb_property_notify_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY
+            || event->window != id || event->atom != TheX11().atoms[FrameExtents])
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        xcb_connection_t* const connection = TheX11().connection;
+        const Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(connection,
+                xcb_get_property(
+                    connection, 0, id, TheX11().atoms[FrameExtents], XCB_ATOM_CARDINAL, 0, 4),
+                nullptr),
+            &std::free);
+        if (!reply || reply->format != 32 || reply->value_len != 4)
             return false;
-        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-        if (change->window != id || change->atom != extents)
-            return false;
-        if (const auto frame = FrameExtents(Connection(), window)) {
-            done = true;
-            told(*frame);
-            deleteLater();
-        }
+        // left, right, top, bottom, in native pixels
+        const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        told(QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3])) / window.devicePixelRatio());
         return false;
     }
 
 private:
-    QWindow& window;
-    const xcb_window_t id;
-    const xcb_atom_t extents;
-    const std::function<void(const QMargins&)> told;
-    bool done = false;
-};
-
-// For a window that is created but not yet mapped: its window manager offers moving and closing
-// only, and draws a border, a title and a window menu.
-void OfferMoveAndCloseOnly(QWindow& window)
-{
-    xcb_connection_t* const connection = Connection();
-    if (!connection)
-        return;
-    // Qt writes this property itself when the native window is made or its flags change, and
-    // always grants resizing; a window manager reads it when the window is mapped.
-    enum : std::uint32_t {
-        HasFunctions = 1 << 0,
-        HasDecorations = 1 << 1,
-        Move = 1 << 2,
-        Close = 1 << 5,
-        Border = 1 << 1,
-        Title = 1 << 3,
-        Menu = 1 << 4,
-    };
-    const std::uint32_t hints[5] { HasFunctions | HasDecorations, Move | Close,
-        Border | Title | Menu, 0, 0 };
-    const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), motif,
-        motif, 32, 5, hints);
-    xcb_flush(connection);
-}
-
-// Calls `told` once, with the frame in the window's pixels, when the window manager tells the
-// frame it puts around `window`. Asked before mapping, most tell it at once; some only once they
-// have framed the window (fluxbox), and some never.
-void WhenFrameExtentsTold(QWindow& window, std::function<void(const QMargins&)> told)
-{
-    xcb_connection_t* const connection = Connection();
-    if (!connection)
-        return;
-    new FrameExtentsWatch(window, std::move(told));
-    const auto id = xcb_window_t(window.winId());
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
-    if (!geometry)
-        return;
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, geometry->root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-        reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-}
-
-// Asks the window manager to take `window` out of full screen and maximised. Qt asks only where it
-// knows of the state, and misses that fluxbox fills the screen with the window a second time.
-void LeaveEnlargedStates(QWindow& window)
-{
-    xcb_connection_t* const connection = Connection();
-    if (!connection)
-        return;
-    const auto id = xcb_window_t(window.winId());
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
-    if (!geometry)
-        return;
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const std::pair<const char*, const char*> pairs[] { { "_NET_WM_STATE_FULLSCREEN", nullptr },
-        { "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" } };
-    for (const auto& [first, second] : pairs) {
+    void SendToRoot(Atom type, std::array<std::uint32_t, 4> data)
+    {
         xcb_client_message_event_t message {};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = id;
-        message.type = state;
-        // remove, the states, from an application
-        message.data.data32[0] = 0;
-        message.data.data32[1] = Atom(connection, first);
-        message.data.data32[2] = second ? Atom(connection, second) : 0;
-        message.data.data32[3] = 1;
-        xcb_send_event(connection, 0, geometry->root,
+        message.type = TheX11().atoms[type];
+        std::copy(data.begin(), data.end(), message.data.data32);
+        xcb_send_event(TheX11().connection, 0, root,
             XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
             reinterpret_cast<const char*>(&message));
+        xcb_flush(TheX11().connection);
     }
-    xcb_flush(connection);
-}
+
+    QWindow& window;
+    const xcb_window_t id;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    const std::function<void(const QMargins&)> told;
+};
 
 #else
 
-void OfferMoveAndCloseOnly(QWindow&) { }
-
-void LeaveEnlargedStates(QWindow&) { }
-
-void WhenFrameExtentsTold(QWindow&, std::function<void(const QMargins&)>) { }
+class X11Frame final : public QObject {
+public:
+    X11Frame(QWindow& window, std::function<void(const QMargins&)>)
+        : QObject(&window)
+    {
+    }
+    void LeaveEnlargedStates() { }
+    void Configure(const QRect&) { }
+};
 
 #endif
+
+namespace {
 
 // Some window managers maximise, fill the screen or resize on request whatever the hints say.
 constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -279,31 +272,25 @@ FixedPlacement::FixedPlacement(QWidget& window)
     : QObject(&window)
     , window(window)
 {
-    // A moment later: a window manager that maximises or fills the screen tells the new state
-    // only after the new size, and once the state is declined some restore the old place
-    // themselves, some a place of their own.
+    // A moment later: some tell the state only after the new size, and once it is declined some
+    // restore the place themselves.
     askBack.setSingleShot(true);
     askBack.setInterval(100);
     connect(&askBack, &QTimer::timeout, this, &FixedPlacement::AskBack);
-    settle.setSingleShot(true);
     // Long enough for a busy machine, short enough that a window dragged away stays there.
+    settle.setSingleShot(true);
     settle.setInterval(1000);
-    connect(&settle, &QTimer::timeout, this, [this] {
-        if (this->window.windowState() == Qt::WindowNoState
-            && this->window.size() == this->window.minimumSize())
-            place = this->window.geometry().topLeft();
-    });
+    connect(&settle, &QTimer::timeout, this, &FixedPlacement::TakeMovedPlace);
     window.installEventFilter(this);
     // Some window managers place a window only where it was made (weston's for XWayland).
-    Centre({});
+    Centre();
 }
 
 bool FixedPlacement::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show:
-        // The native window exists now and is mapped right after this: the window manager
-        // reads the hints then, and the window appears where it was placed.
+        // The native window exists now, and is mapped right after this.
         if (!event->spontaneous() && !shown && window.windowHandle()) {
             shown = true;
             FirstShown();
@@ -314,23 +301,27 @@ bool FixedPlacement::eventFilter(QObject*, QEvent* event)
             // A Wayland compositor leaves a state only once it has shown it (weston).
             if (!OnWayland())
                 window.setWindowState(window.windowState() & ~Enlarged);
-            settle.stop();
-            askBack.start();
+            Decline();
         }
         break;
     case QEvent::Resize:
         if (window.size() == window.minimumSize() && window.maximumSize() != window.minimumSize())
             window.setMaximumSize(window.minimumSize());
-        if (window.size() != window.minimumSize()) {
-            settle.stop();
-            askBack.start();
-        }
+        if (window.size() != window.minimumSize())
+            Decline();
         break;
     case QEvent::Move:
         // A window manager may move the window first and resize it after, on a busy machine well
-        // after: the place is taken once the window has kept its size and place for a second.
-        if (shown && !askBack.isActive())
+        // after: a move is the user's once the window has kept its size and place for a while.
+        if (!shown || askBack.isActive())
+            break;
+        if (window.geometry().topLeft() == place) {
+            settle.stop();
+        } else if (AtOwnSize()) {
+            movedTo = window.geometry().topLeft();
+            movedAt.start();
             settle.start();
+        }
         break;
     default:
         break;
@@ -341,32 +332,48 @@ bool FixedPlacement::eventFilter(QObject*, QEvent* event)
 void FixedPlacement::FirstShown()
 {
     QWindow& handle = *window.windowHandle();
-    OfferMoveAndCloseOnly(handle);
-    // Where the compositor places windows itself (Wayland), it does.
+    // A Wayland compositor places windows itself. Qt 6.4's own title bar offers to maximise
+    // whatever the hints say, and weston ends a client that keeps its size when maximised: the
+    // window may grow until the state is declined.
     if (OnWayland()) {
-        // Qt 6.4 draws its own title bar where the compositor draws none, and it offers to
-        // maximise whatever the hints say; weston ends the connection of a window that keeps its
-        // size when maximised. So the window is let grow until the state is declined.
         connect(&handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
             if (state & Enlarged)
                 window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         });
         return;
     }
-    WhenFrameExtentsTold(handle, [this](const QMargins& frame) { Centre(frame); });
-    Centre({});
+    // Some tell an estimate first (fluxbox 1.3.7, mutter 48), and no frame while full screen.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        x11 = new X11Frame(handle, [this](const QMargins& told) {
+            if (AtOwnSize() && (!told.isNull() || frame.isNull())) {
+                frame = told;
+                Centre();
+            }
+        });
+    Centre();
 }
 
 // Over the screen's free area, the frame too where its size is known.
-void FixedPlacement::Centre(const QMargins& frame)
+void FixedPlacement::Centre()
 {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    if (belongs != Belongs::Centred || !screen)
         return;
     const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
         window.minimumSize().grownBy(frame), screen->availableGeometry());
     place = outer.marginsRemoved(frame).topLeft();
-    window.setGeometry({ place, window.minimumSize() });
+    if (!askBack.isActive())
+        window.setGeometry({ place, window.minimumSize() });
+}
+
+// A size or state not the window's own.
+void FixedPlacement::Decline()
+{
+    // A move the settle time has passed since, its timer late on a busy machine.
+    if (!askBack.isActive() && settle.isActive() && movedAt.elapsed() >= settle.interval())
+        TakeMovedPlace();
+    settle.stop();
+    askBack.start();
 }
 
 void FixedPlacement::AskBack()
@@ -379,16 +386,30 @@ void FixedPlacement::AskBack()
     }
     if (window.windowState() & Enlarged)
         return;
-    // A window manager that leaves a state restores the size itself, on a busy machine a moment
-    // later; asking for the size while it does can leave the window where its frame was.
-    if (window.size() != window.minimumSize() && !leaveAsked && window.windowHandle()) {
-        LeaveEnlargedStates(*window.windowHandle());
+    // A window manager that leaves a state restores the size itself, on a busy machine later;
+    // asking for the size meanwhile can leave the window where its frame was.
+    if (window.size() != window.minimumSize() && !leaveAsked && x11) {
+        x11->LeaveEnlargedStates();
         leaveAsked = true;
         askBack.start();
         return;
     }
     leaveAsked = false;
     const QRect wanted { place, window.minimumSize() };
-    if (window.geometry() != wanted)
+    if (x11)
+        x11->Configure(wanted);
+    else if (window.geometry() != wanted)
         window.setGeometry(wanted);
+}
+
+bool FixedPlacement::AtOwnSize() const
+{
+    // Not minimised either: mutter 48 hides a window until its frame is made.
+    return !(window.windowState() & Enlarged) && window.size() == window.minimumSize();
+}
+
+void FixedPlacement::TakeMovedPlace()
+{
+    place = movedTo;
+    belongs = Belongs::WhereLeft;
 }

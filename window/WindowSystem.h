@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class QWidget;
+class X11Frame;
 
 // Settings for the window system, made before the QApplication exists.
 void PrepareWindowSystem();
@@ -20,11 +22,11 @@ void PrepareWindowSystem();
 // in a line or two and ends with status 1, rather than aborting as Qt does.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
-// Keeps a window of fixed size as it was laid out, wherever a window manager lets it: on X11 the
-// window manager is offered moving and closing only; the window is centred when first shown, its
-// frame too once the window manager tells the frame's size; maximised and full screen are
-// declined, and where a window manager resizes or moves it anyway while doing so, it asks back for
-// its size and place.
+// Keeps a window of fixed size where it belongs, wherever a window manager lets it. It belongs
+// centred on the free area, its frame included once the window manager tells the frame's size,
+// and again on the real size where the first was an estimate; once the user has moved it, where
+// the user left it. Other sizes, maximised and full screen are declined, and the window
+// asks back for its size and place.
 class FixedPlacement final : public QObject {
 public:
     explicit FixedPlacement(QWidget& window);
@@ -33,15 +35,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Belongs { Centred, WhereLeft };
+
     void FirstShown();
-    void Centre(const QMargins& frame);
+    void Centre();
+    void Decline();
     void AskBack();
+    void TakeMovedPlace();
+    bool AtOwnSize() const;
 
     QWidget& window;
+    X11Frame* x11 = nullptr;
+    bool shown = false;
+    Belongs belongs = Belongs::Centred;
+    // The frame's size, as last told while the window had its own.
+    QMargins frame;
+    // The client area's top left, where the window belongs.
+    QPoint place;
+    bool leaveAsked = false;
+    // Where the window was last moved to by someone else, and when.
+    QPoint movedTo;
+    QElapsedTimer movedAt;
     QTimer askBack;
     QTimer settle;
-    // The client area's top left, where the window last settled.
-    QPoint place;
-    bool shown = false;
-    bool leaveAsked = false;
 };
