@@ -28,6 +28,13 @@ release_of() { # 6.8.2 of 6.8.2+dfsg-9+deb13u2
     local v=${1#*:}
     echo "${v%%[+~-]*}"
 }
+if dpkg --compare-versions "$(release_of "$host_version")" lt 6.8; then
+    echo "The Windows build takes Qt 6.8 or later, Debian 13's, for Windows 11's own style; the Qt" \
+        "tools here are $host_version. In a fresh Debian 13 root, as CI builds and tests it:" \
+        "scripts/debian-root.sh trixie --online 'scripts/install-deps.sh windows-test &&" \
+        "scripts/build-windows.sh --tests' scripts/test-windows.sh" >&2
+    exit 1
+fi
 
 fetch_qt_source() {
     local work=$1 apt=$1/apt
