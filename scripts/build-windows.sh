@@ -17,10 +17,24 @@ jobs=${MYORUPA_JOBS:-$(nproc)}
 triplet=x86_64-w64-mingw32
 toolchain=$PWD/packaging/windows/mingw-w64-x86_64.cmake
 
-# Qt for Windows is the same release as the host's Qt tools, which its build runs.
-qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+# Qt for Windows is the same Qt release as the host's Qt tools, which its build runs. It is built
+# once for each version of those tools, from the newest source of that release on the mirror:
+# the mirror keeps only its current one, which may be newer than the tools installed here.
+host_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/myorupa-bench
-qt=$cache/qt6-base-$qt_version-$triplet
+qt=$cache/qt6-base-$host_version-$triplet
+
+release_of() { # 6.8.2 of 6.8.2+dfsg-9+deb13u2
+    local v=${1#*:}
+    echo "${v%%[+~-]*}"
+}
+if dpkg --compare-versions "$(release_of "$host_version")" lt 6.8; then
+    echo "The Windows build takes Qt 6.8 or later, Debian 13's, for Windows 11's own style; the Qt" \
+        "tools here are $host_version. In a fresh Debian 13 root, as CI builds and tests it:" \
+        "scripts/debian-root.sh trixie --online 'scripts/install-deps.sh windows-test &&" \
+        "scripts/build-windows.sh --tests' scripts/test-windows.sh" >&2
+    exit 1
+fi
 
 fetch_qt_source() {
     local work=$1 apt=$1/apt
@@ -42,15 +56,30 @@ fetch_qt_source() {
     # As root, apt would download as its own user, who may not write to this cache.
     [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
     apt-get "${opts[@]}" update -qq
-    (cd "$work" && apt-get "${opts[@]}" source -qq "qt6-base=$qt_version")
+    local release v
+    release=$(release_of "$host_version")
+    qt_source=""
+    while read -r v; do
+        [ "$(release_of "$v")" = "$release" ] || continue
+        if [ -z "$qt_source" ] || dpkg --compare-versions "$v" gt "$qt_source"; then
+            qt_source=$v
+        fi
+    done < <(apt-cache "${opts[@]}" showsrc qt6-base | sed -n 's/^Version: //p')
+    if [ -z "$qt_source" ]; then
+        echo "The mirror has no source of Qt $release, the release of the Qt tools installed" \
+            "(qt6-base-dev-tools $host_version): upgrade them, and build again." >&2
+        exit 1
+    fi
+    (cd "$work" && apt-get "${opts[@]}" source -qq "qt6-base=$qt_source")
 }
 
 build_qt() {
     local work=$qt.work
     rm -rf "$work" "$qt"
     mkdir -p "$work"
-    echo "Building Qt $qt_version for $triplet once, into $qt"
+    echo "Building Qt for $triplet once for the Qt tools $host_version, into $qt"
     fetch_qt_source "$work"
+    echo "Qt's source: qt6-base $qt_source"
     local src
     src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
     # Only what the window needs. The +dfsg source lacks wintab (tablet events); without
@@ -80,9 +109,9 @@ build_qt() {
     # What the zip says of Qt: its licences, the third-party parts' notices, the source's name.
     mkdir -p "$qt/licenses"
     cp "$src"/LICENSES/*.txt "$qt/licenses/"
-    python3 packaging/windows/qt_notices.py "$src" "$qt_version" >"$qt/licenses/third-party-notices.txt"
+    python3 packaging/windows/qt_notices.py "$src" "$qt_source" >"$qt/licenses/third-party-notices.txt"
     cp "$src/debian/copyright" "$qt/licenses/debian-copyright"
-    echo "qt6-base $qt_version" >"$qt/source-package"
+    echo "qt6-base $qt_source" >"$qt/source-package"
     rm -rf "$work"
     touch "$qt/.complete"
 }
@@ -119,7 +148,8 @@ rm -rf "$out"
 mkdir -p "$out/platforms" "$out/styles" "$out/licenses"
 cp "$build/myorupa-bench.exe" "$build/myorupa-loopbench.exe" "$out/"
 cp "$qt/plugins/platforms/qwindows.dll" "$out/platforms/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$out/styles/"
+# Both of Windows' own styles ("windows11" and "windowsvista"); Qt chooses by the Windows version.
+cp "$qt/plugins/styles/qmodernwindowsstyle.dll" "$out/styles/"
 while :; do
     added=0
     while read -r dll; do
@@ -149,7 +179,8 @@ sed -n '/^GCC RUNTIME LIBRARY EXCEPTION/,/requirements of the license of GCC\./p
     >"$out/licenses/GCC-RUNTIME-LIBRARY-EXCEPTION-3.1.txt"
 cp "$gcc_copyright" "$out/licenses/GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$out/licenses/mingw-w64-copyright.txt"
-sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
+qt_source=$(sed -n 's/^qt6-base //p' "$qt/source-package")
+sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_source/g" \
     packaging/windows/README.txt.in >"$out/README.txt"
 # Windows' own editors want CRLF line ends, and older Notepads a BOM to read UTF-8.
 find "$out" -name '*.txt' -exec sed -i 's/\r*$/\r/' {} +

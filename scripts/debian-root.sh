@@ -72,6 +72,8 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
 mkdir -p "$root/src" "$root/root/.cache"
+# The packages downloaded before, linked in: a root of its own never waits for another's apt lock.
+find "$cache/apt-$release" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} +
 # The files of the checkout as they are, changes not yet committed too; no build output.
 git -C "$top" ls-files -z --cached --others --exclude-standard |
     (cd "$top" && xargs -0 tar -cf - --no-recursion --ignore-failed-read) |
@@ -93,7 +95,6 @@ inside() {
         mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
         mount -t tmpfs -o mode=755 tmpfs "$root/run"
         mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-        mount --bind "$cache/apt-$release" "$root/var/cache/apt/archives"
         mount --bind "$cache/home-$release" "$root/root/.cache"
         exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
@@ -102,12 +103,9 @@ inside() {
         ' inside "$root" "$cache" "$release" "${net[0]:-}" "$1"
 }
 
-# Roots made at the same time share the package cache, and apt takes it for itself: one online
-# step at a time.
 if [ -n "$online" ]; then
-    exec 9>"$cache/apt-$release.lock"
-    flock 9
     inside "$online"
-    exec 9>&-
+    # What it downloaded, kept for the next root.
+    find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -links 1 -exec ln -f -t "$cache/apt-$release" {} + 2>/dev/null || true
 fi
 inside --net "$command"

@@ -31,6 +31,9 @@ shoot() { # shoot FILE: the window with its frame and a margin of desktop
 if [ "${1:-}" = windows ]; then
     export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     wineboot -i >/dev/null 2>&1
+    # As on Windows 11, with its own style.
+    wine winecfg -v win11
+    wineserver -w
     wine "$windows_program" &
     app=$!
     wait_for_window || { echo "the window never appeared" >&2; exit 1; }

@@ -4,16 +4,20 @@
 #include "FakeRunView.h"
 #include "Form1.h"
 
+#include <QAbstractAnimation>
 #include <QAccessible>
+#include <QApplication>
 #include <QBackingStore>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <functional>
@@ -585,6 +589,48 @@ private slots:
                              qBlue(shot.pixel(x, y)))
                     > 230;
         QVERIFY2(white > 60 * scale * scale, qPrintable(QString::number(white)));
+    }
+
+    // The style the platform chose. On Windows, Windows 11's own from Windows 11 on, otherwise
+    // Windows Vista's to 10's; where EXPECT_WINDOWS_STYLE is set, that one.
+    void styleChosen()
+    {
+        const QString chosen = QApplication::style()->name();
+        const QOperatingSystemVersion system = QOperatingSystemVersion::current();
+        qInfo("%s %d.%d.%d, platform %s: the style %s", qPrintable(system.name()),
+            system.majorVersion(), system.minorVersion(), system.microVersion(),
+            qPrintable(QGuiApplication::platformName()), qPrintable(chosen));
+        if (QGuiApplication::platformName() != QStringLiteral("windows"))
+            return;
+        QCOMPARE(chosen,
+            system >= QOperatingSystemVersion::Windows11 ? QStringLiteral("windows11")
+                                                         : QStringLiteral("windowsvista"));
+        const QString expected = qEnvironmentVariable("EXPECT_WINDOWS_STYLE");
+        if (!expected.isEmpty())
+            QCOMPARE(chosen, expected);
+    }
+
+    // The button takes the look of the mouse over it and of focus at once: Windows' own styles
+    // would fade between looks, each step a repaint of the window.
+    void buttonNotAnimated()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The state the window system's mouse would give it; the real mouse stays put.
+        const auto hover = [&](bool over) { form.Command1->setAttribute(Qt::WA_UnderMouse, over); };
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            { "the mouse over it", [&] { hover(true); } },
+            { "the mouse off it", [&] { hover(false); } },
+            { "focus lost", [&] { form.Command1->clearFocus(); } },
+            { "focus taken", [&] { form.Command1->setFocus(); } },
+        };
+        for (const auto& [name, change] : changes) {
+            change();
+            form.Command1->repaint(); // the style starts its animations as it paints
+            for (const auto* animation : form.Command1->findChildren<QAbstractAnimation*>())
+                QVERIFY2(animation->state() != QAbstractAnimation::Running, name);
+        }
     }
 
     // Frame changes repaint only where the pictures differ: what reaches the screen after every

@@ -31,3 +31,8 @@ set_tests_properties(wallclock_tokyo PROPERTIES ENVIRONMENT "TZ=Asia/Tokyo;EXPEC
 add_test(NAME test_form1_windows_platform COMMAND test_form1)
 set_tests_properties(test_form1_windows_platform PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=windows" TIMEOUT 300)
+
+# The program's manifest, read from the program as Windows reads it.
+find_program(PYTHON3 python3 REQUIRED)
+add_test(NAME windows_manifest
+    COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows_manifest.py $<TARGET_FILE:myorupa-bench>)

@@ -37,7 +37,9 @@ wait_for_button() { # wait_for_button TEST HASH: up to 10 s for the button to be
     return 1
 }
 
-start_program faketime -f "+0 x4" wine "$program"
+# Through start /wait, which hands back the exit code Windows gives: on a busy machine wine now and
+# then ends an exiting program's process with SIGKILL, after its exit code is set.
+start_program faketime -f "+0 x4" wine start /wait /unix "$program"
 xdotool mousemove --window "$window" 60 132
 sleep 0.5
 

@@ -226,6 +226,9 @@ void Form1::Present(int frame)
     shownFrame = frame;
     if (countChanged) {
         Label1->setText(FromUtf8(countText));
+        // The outline's foot may fall below the label's contents, which Windows 11's button,
+        // drawn inside its edges, leaves bare: the old text's goes too.
+        Label1->update();
         countChanged = false;
     }
     paintWaiting = running;
