@@ -164,9 +164,9 @@ while :; do
         sed -n 's/^\s*DLL Name: //p' | sort -u)
     [ "$added" = 0 ] && break
 done
-# Dated by the last commit, the headers of the stripped files too, so that the same tree gives
-# the same zip.
-stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+# Dated by the last commit (or SOURCE_DATE_EPOCH, as a copy without .git is given), the headers
+# of the stripped files too, so that the same tree gives the same zip.
+stamp=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 find "$out" \( -name '*.exe' -o -name '*.dll' \) \
     -exec env SOURCE_DATE_EPOCH="$stamp" "${triplet}-strip" --strip-unneeded {} +
 

@@ -74,6 +74,9 @@ chmod +x "$root/usr/sbin/policy-rc.d"
 mkdir -p "$root/src" "$root/root/.cache"
 # The packages downloaded before, linked in: a root of its own never waits for another's apt lock.
 find "$cache/apt-$release" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} +
+# The copy has no history: what is built in it is dated by the checkout's last commit.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct 2>/dev/null || true)}
+export SOURCE_DATE_EPOCH
 # The files of the checkout as they are, changes not yet committed too; no build output.
 git -C "$top" ls-files -z --cached --others --exclude-standard |
     (cd "$top" && xargs -0 tar -cf - --no-recursion --ignore-failed-read) |
@@ -99,6 +102,7 @@ inside() {
         exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             ${CI:+CI="$CI"} ${MYORUPA_JOBS:+MYORUPA_JOBS="$MYORUPA_JOBS"} \
+            ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} \
             bash -c "cd /src && $5"
         ' inside "$root" "$cache" "$release" "${net[0]:-}" "$1"
 }
