@@ -268,6 +268,14 @@ bool OnWayland() { return QGuiApplication::platformName() == QLatin1String("wayl
 
 }
 
+void EndOnWindowSystem(int status)
+{
+    if (!OnWayland())
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 FixedPlacement::FixedPlacement(QWidget& window)
     : QObject(&window)
     , window(window)

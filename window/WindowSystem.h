@@ -22,6 +22,13 @@ void PrepareWindowSystem();
 // in a line or two and ends with status 1, rather than aborting as Qt does.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
+// Ends the program with this status once its window is gone, where the window system needs it.
+// Qt's Wayland client can hang for ever as it disconnects: its reading thread, told to stop just
+// as it was woken to read, ends without giving up that read, and the other thread waits for it
+// (Qt 6.4 and 6.8 alike, now and then on a busy machine). On Wayland the process ends here; the
+// compositor frees what the connection held. Elsewhere this returns.
+void EndOnWindowSystem(int status);
+
 // Keeps a window of fixed size where it belongs, wherever a window manager lets it. It belongs
 // centred on the free area, its frame included once the window manager tells the frame's size,
 // and again on the real size where the first was an estimate; once the user has moved it, where

@@ -16,7 +16,12 @@ int main(int argc, char* argv[])
     if (const QString missing = MissingJapaneseFont(); !missing.isEmpty())
         std::fprintf(stderr, "myorupa-bench: %s\n", qPrintable(missing));
 
-    Form1 form;
-    form.show();
-    return app->exec();
+    int status = 0;
+    {
+        Form1 form;
+        form.show();
+        status = app->exec();
+    }
+    EndOnWindowSystem(status);
+    return status;
 }
