@@ -80,6 +80,12 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
     # The right cookie: X and Wayland both answer, and the window comes up on X.
     live=":$(cat "$work/display")"
     xauth -q -f "$work/right" add "$live" . "$(xauth -f "$work/cookie" list | awk '{print $3; exit}')"
+    # The server answers that cookie before the program is started, however long a busy machine
+    # takes; where it never does, its log says why.
+    x_answers() { DISPLAY=$live XAUTHORITY=$work/right xprop -root >/dev/null 2>&1; }
+    for _ in $(seq 600); do x_answers && break; sleep 0.05; done
+    check "X and Wayland both live: the X server answers on $live" x_answers
+    x_answers || sed 's/^/  Xvfb: /' "$work/xvfb.log"
     DISPLAY=$live XAUTHORITY=$work/right WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client \
         "$program" >"$app_log" 2>&1 &
     app=$!
@@ -90,7 +96,7 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
         done
         return 1
     }
-    for _ in $(seq 200); do on_x && break; sleep 0.05; done
+    for _ in $(seq 600); do on_x && break; sleep 0.05; done
     check "X and Wayland both live: the window shows on X" on_x
     check "X and Wayland both live: not on Wayland" eval '! titled'
     kill "$app"
