@@ -65,15 +65,16 @@ on_wayland() {
 on_wayland "DISPLAY=:$stale stale" DISPLAY=:$stale
 check "DISPLAY=:$stale stale: at most one line of the program's own on stderr" at_most_one_own_line
 
-# An X server that asks for a cookie, and a wrong one.
+# An X server that asks for a cookie, and a wrong one; never reset, or a client that comes just
+# as the last one leaves finds no server.
 xvfb_pid=""
 if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
     xauth -f "$work/cookie" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -auth "$work/cookie" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -auth "$work/cookie" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
-    for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+    for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
     echo "not a cookie" >"$work/wrong"
     on_wayland "XAUTHORITY wrong" DISPLAY=":$(cat "$work/display")" XAUTHORITY="$work/wrong"
 
@@ -81,7 +82,7 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
     live=":$(cat "$work/display")"
     xauth -q -f "$work/right" add "$live" . "$(xauth -f "$work/cookie" list | awk '{print $3; exit}')"
     # The server answers that cookie before the program is started, however long a busy machine
-    # takes; where it never does, its log says why.
+    # takes; where it does not, its log says why.
     x_answers() { DISPLAY=$live XAUTHORITY=$work/right xprop -root >/dev/null 2>&1; }
     for _ in $(seq 600); do x_answers && break; sleep 0.05; done
     check "X and Wayland both live: the X server answers on $live" x_answers
