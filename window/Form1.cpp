@@ -4,6 +4,7 @@
 #include "Form1.h"
 
 #include "AccessibleRole.h"
+#include "Placement.h"
 #include "RunMeasurement.h"
 #include "WindowSystem.h"
 
