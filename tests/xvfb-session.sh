@@ -94,11 +94,13 @@ if [ -z "$wm_ready" ]; then
     xvfb_session_fail "$wm_name is not ready after 20 s:" "$work/wm.log" "$work/xvfb.log"
 fi
 
-# wait_for_window: sets window to the program's, once it shows (10 s at most). By its class as
-# well as its title: mutter's frame windows carry the title of the window they frame.
+# wait_for_window: sets window to the program's, once it shows: at most a minute, as long as wine
+# can take to start on a busy machine. By its class as well as its title: mutter's frame windows
+# carry the title of the window they frame.
 wait_for_window() {
+    local deadline=$((SECONDS + 60))
     window=""
-    for _ in $(seq 200); do
+    while [ "$SECONDS" -lt "$deadline" ]; do
         for window in $(xdotool search --onlyvisible --name "みょるぱベンチ" 2>/dev/null); do
             xprop -id "$window" WM_CLASS 2>/dev/null | grep -q '"myorupa' && return 0
         done
