@@ -25,11 +25,16 @@ sleep 0.5
 wmctrl -i -a "$window"
 shown() { xwininfo -id "$window" | grep -q IsViewable; }
 check "and restores it" within 2 shown
-check "the run ends with its result" wait_for_button != "$running"
+# Restored, the window may show before it is painted again, and its button then differs from the
+# run's: wait for the result itself. A run of this length eats thousands; a result of one digit
+# starts at 33 or later, as when the count began again on restoring.
+result_shown() {
+    import -window "$window" "$work/done.png" 2>/dev/null &&
+        [ "$(count_left "$work/done.png")" -lt 30 ]
+}
+check "the run ends with one result, counted over the whole run" within 10 result_shown
 done_state=$(button)
-check "the button offers a new run" test "$done_state" != "$ready"
-import -window "$window" "$work/done.png"
-check "one result, counted over the whole run" test "$(count_left "$work/done.png")" -lt 30
+check "the button offers a new run" test "$done_state" != "$ready" -a "$done_state" != "$running"
 xdotool mousemove --window "$window" "$start_x" "$start_y" click 1
 check "a click starts the next run" wait_for_button = "$running"
 finish
