@@ -57,10 +57,18 @@ check "Qt's maximise button asks to maximise" asked
 check "after it the program runs on" kill -0 "$app"
 no_error() { ! grep -q "error" "$app_log"; }
 check "with no protocol error" no_error
-back() { framed && [ "$fx $fy" = "$was_x $was_y" ]; }
+# Its size as the program last told weston, and its place on the screen. Not its size on the
+# screen: on a busy machine weston at times leaves the maximised window's pixels beside and below
+# the window when it comes back, and the frame found then reaches to the screen's edges.
+told_own_size() {
+    grep -a 'set_window_geometry(' "$app_log" | tail -n 1 |
+        grep -q "set_window_geometry(0, 0, $decorated_w, $decorated_h)"
+}
+back() { frame && [ "$fx $fy" = "$was_x $was_y" ] && told_own_size; }
 # A state, not a time: on a busy machine weston and the program take a while to leave it.
 check "at its own size and place again" within 10 back
-echo "now ${fw}x${fh}+${fx}+${fy}"
+echo "now ${fw}x${fh}+${fx}+${fy} on the screen"
+fw=$decorated_w fh=$decorated_h
 
 ready=$(button_shot)
 click $((fx + 3 + start_x)) $((fy + 30 + start_y))
