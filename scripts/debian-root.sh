@@ -71,7 +71,9 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 # Packages are installed, their services never started.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
-mkdir -p "$root/src" "$root/root/.cache"
+# The root's own home, as its passwd says: where its ~/.cache is kept from one root to the next.
+home=$(awk -F: '$1 == "root" { print $6 }' "$root/etc/passwd")
+mkdir -p "$root/src" "$root$home/.cache"
 # The packages downloaded before, linked in: a root of its own never waits for another's apt lock.
 find "$cache/apt-$release" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} +
 # The copy has no history: what is built in it is dated by the checkout's last commit.
@@ -90,7 +92,7 @@ inside() {
     # shellcheck disable=SC2016 # expanded by the inner shell
     unshare --mount --propagation private --pid --fork "${net[@]}" \
         bash -euo pipefail -c '
-        root=$1 cache=$2 release=$3
+        root=$1 cache=$2 release=$3 home=$6
         [ "$4" = --net ] && ip link set lo up
         mount -t proc proc "$root/proc"
         mount --rbind /sys "$root/sys"
@@ -98,13 +100,13 @@ inside() {
         mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
         mount -t tmpfs -o mode=755 tmpfs "$root/run"
         mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-        mount --bind "$cache/home-$release" "$root/root/.cache"
-        exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        mount --bind "$cache/home-$release" "$root$home/.cache"
+        exec chroot "$root" /usr/bin/env -i HOME="$home" LANG=C.UTF-8 TERM="${TERM:-dumb}" \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             ${CI:+CI="$CI"} ${MYORUPA_JOBS:+MYORUPA_JOBS="$MYORUPA_JOBS"} \
             ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} \
             bash -c "cd /src && $5"
-        ' inside "$root" "$cache" "$release" "${net[0]:-}" "$1"
+        ' inside "$root" "$cache" "$release" "${net[0]:-}" "$1" "$home"
 }
 
 if [ -n "$online" ]; then

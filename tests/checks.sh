@@ -10,6 +10,15 @@ needs() { # needs TOOL...: skips the test where one is missing
     done
 }
 
+within() { # within SECONDS COMMAND...: the command succeeds by then, tried every 0.05 s
+    local tries=$(($1 * 20))
+    for _ in $(seq "$tries"); do
+        "${@:2}" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # ends TARGET...: each process ends, asked with SIGTERM and after five seconds made to with
 # SIGKILL (fluxbox 1.3.7 now and then ignores SIGTERM); -PID is a whole process group, and an
 # empty TARGET none. Then the shell reaps its own.

@@ -37,8 +37,8 @@ done
 
 weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 >"$work/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 200); do [ -S "$work/wayland-test" ] && break; sleep 0.05; done
-[ -S "$work/wayland-test" ] || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+within 10 test -S "$work/wayland-test" ||
+    { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
 
 # The requests libwayland's debug output tells (xdg_toplevel@15 before 1.23, xdg_toplevel#15 since).
 titled() { grep -q 'xdg_toplevel[@#][0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
@@ -54,8 +54,7 @@ at_most_one_own_line() {
 on_wayland() {
     env "${@:2}" WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client "$program" >"$app_log" 2>&1 &
     app=$!
-    for _ in $(seq 200); do titled && break; sleep 0.05; done
-    check "$1: the window shows on Wayland" titled
+    check "$1: the window shows on Wayland" within 10 titled
     sleep 0.5
     check "$1: the program runs on" kill -0 "$app"
     kill "$app"
@@ -74,7 +73,7 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
     Xvfb -displayfd 3 -auth "$work/cookie" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
-    for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
+    within 20 test -s "$work/display"
     echo "not a cookie" >"$work/wrong"
     on_wayland "XAUTHORITY wrong" DISPLAY=":$(cat "$work/display")" XAUTHORITY="$work/wrong"
 
@@ -84,8 +83,7 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
     # The server answers that cookie before the program is started, however long a busy machine
     # takes; where it does not, its log says why.
     x_answers() { DISPLAY=$live XAUTHORITY=$work/right xprop -root >/dev/null 2>&1; }
-    for _ in $(seq 600); do x_answers && break; sleep 0.05; done
-    check "X and Wayland both live: the X server answers on $live" x_answers
+    check "X and Wayland both live: the X server answers on $live" within 30 x_answers
     x_answers || sed 's/^/  Xvfb: /' "$work/xvfb.log"
     DISPLAY=$live XAUTHORITY=$work/right WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client \
         "$program" >"$app_log" 2>&1 &
@@ -97,8 +95,7 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
         done
         return 1
     }
-    for _ in $(seq 600); do on_x && break; sleep 0.05; done
-    check "X and Wayland both live: the window shows on X" on_x
+    check "X and Wayland both live: the window shows on X" within 30 on_x
     check "X and Wayland both live: not on Wayland" eval '! titled'
     kill "$app"
     wait "$app" 2>/dev/null

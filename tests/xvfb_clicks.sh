@@ -13,13 +13,6 @@ program=$1
 source "$(dirname "$0")/xvfb_common.sh"
 needs faketime import
 
-# A run of this length eats thousands; a result of one digit starts at 33 or later, as when a
-# second run inside the first reset the count.
-result_left() {
-    import -window "$window" "$work/now.png"
-    count_left "$work/now.png"
-}
-
 start_program faketime -f "+0 x4" "$program"
 check "START starts a run" start_a_run
 sleep 0.2
@@ -36,7 +29,8 @@ for _ in $(seq 15); do
 done
 check "the clicks during the run started no second run" test -z "$second"
 check "the button offers a new run" test "$(button)" = "$done_state" -a "$done_state" != "$ready"
-check "one result, counted over the whole run" test "$(result_left)" -lt 30
+# A second run inside the first would have begun the count again.
+check "one result, counted over the whole run" shows_run_result
 check "the program is alive" kill -0 "$app"
 
 for key in Return KP_Enter; do

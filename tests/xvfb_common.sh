@@ -20,15 +20,6 @@ start_program() { # start_program COMMAND...: sets app and window
     sleep 0.3 # let the window manager settle its frame
 }
 
-within() { # within SECONDS COMMAND...: the command succeeds by then, tried every 0.05 s
-    local tries=$(($1 * 20))
-    for _ in $(seq "$tries"); do
-        "${@:2}" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 # shellcheck disable=SC2034 # code is for the tests
 program_ended() { # program_ended: the program has exited; sets code
     kill -0 "$app" 2>/dev/null && return 1
@@ -70,4 +61,11 @@ start_a_run() { # start_a_run: clicks START, the pointer kept on it; sets ready,
 count_left() {
     convert "$1" -crop "${client_w}x8+0+$((picture_h + 7))" txt:- 2>/dev/null |
         awk -F'[,:]' '/#FFFFFF/ { if (min == "" || $1 < min) min = $1 } END { print (min == "" ? 999 : min) }'
+}
+
+# shows_run_result: the window shows the result of a whole sped-up run. Such a run eats
+# thousands; a result of one digit begins at 33 or later, as where the count began again.
+shows_run_result() {
+    import -window "$window" "$work/result.png" 2>/dev/null &&
+        [ "$(count_left "$work/result.png")" -lt 30 ]
 }

@@ -26,13 +26,8 @@ wmctrl -i -a "$window"
 shown() { xwininfo -id "$window" | grep -q IsViewable; }
 check "and restores it" within 2 shown
 # Restored, the window may show before it is painted again, and its button then differs from the
-# run's: wait for the result itself. A run of this length eats thousands; a result of one digit
-# starts at 33 or later, as when the count began again on restoring.
-result_shown() {
-    import -window "$window" "$work/done.png" 2>/dev/null &&
-        [ "$(count_left "$work/done.png")" -lt 30 ]
-}
-check "the run ends with one result, counted over the whole run" within 10 result_shown
+# run's: wait for the result itself, which restoring must not have begun again.
+check "the run ends with one result, counted over the whole run" within 10 shows_run_result
 done_state=$(button)
 check "the button offers a new run" test "$done_state" != "$ready" -a "$done_state" != "$running"
 xdotool mousemove --window "$window" "$start_x" "$start_y" click 1
