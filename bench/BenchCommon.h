@@ -47,12 +47,23 @@ struct Sample {
     std::int64_t Iterations;
     double Seconds;
     double EndLateMs = 0; // how far into the target second, on the precise clock, the run ended
+    double CpuSeconds = 0; // the processor time the run's thread had meanwhile
     double Rate() const { return double(Iterations) / Seconds; }
+    double CpuShare() const
+    {
+        using Span = std::chrono::duration<double>;
+        return ::CpuShare(Span(CpuSeconds), Span(Seconds));
+    }
 };
 
 inline double SecondsSince(Monotonic::time_point start)
 {
     return std::chrono::duration<double>(Monotonic::now() - start).count();
+}
+
+inline double CpuSecondsSince(MonotonicTime cpu)
+{
+    return std::chrono::duration<double>(ThreadCpuTime() - cpu).count();
 }
 
 // Milliseconds into the current second of the precise wall clock: read as a run ends, how late it
@@ -68,10 +79,12 @@ inline Sample MeasureNullRun()
 {
     RunState state;
     NullView view;
+    const MonotonicTime cpu = ThreadCpuTime();
     const auto start = Monotonic::now();
     RunMeasurement(state, view);
     const double seconds = SecondsSince(start);
-    return { view.Bites, IterationsOfRun(view.Bites, state.Tick), seconds, EndLateMs() };
+    return { view.Bites, IterationsOfRun(view.Bites, state.Tick), seconds, EndLateMs(),
+        CpuSecondsSince(cpu) };
 }
 
 inline double Median(std::vector<double> values)

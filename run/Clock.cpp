@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 
+#include <cstdint>
 #include <ctime>
 
 #ifdef _WIN32
@@ -64,6 +65,23 @@ MonotonicTime CoarseMonotonicNow()
     // Where there is no coarse clock; on Windows, the performance counter, which costs about as
     // much as a coarse reading there.
     return std::chrono::steady_clock::now().time_since_epoch();
+#endif
+}
+
+MonotonicTime ThreadCpuTime()
+{
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return {};
+    const auto ticks = [](const FILETIME& t) {
+        return std::int64_t((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return MonotonicTime((ticks(kernel) + ticks(user)) * 100);
+#else
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 #endif
 }
 

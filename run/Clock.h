@@ -148,6 +148,25 @@ MonotonicTime CoarseMonotonicNow();
 // A monotonic clock that tests script.
 using MonotonicSource = std::function<MonotonicTime()>;
 
+// The processor time the calling thread has had, in user and kernel mode. Over a run, beside
+// the run's length on the monotonic clock, it tells how much of that time the run had the
+// processor: other programs, or the host of a virtual machine, take the rest.
+MonotonicTime ThreadCpuTime();
+
+// A CPU time source that tests script.
+using CpuTimeSource = std::function<MonotonicTime()>;
+
+// The share of `length` that `cpu` was: 0 to 1, 1 for a length of 0.
+template <typename Rep, typename Period>
+constexpr double CpuShare(
+    std::chrono::duration<Rep, Period> cpu, std::chrono::duration<Rep, Period> length)
+{
+    if (length <= length.zero())
+        return 1;
+    const double share = double(cpu.count()) / double(length.count());
+    return share < 0 ? 0 : share > 1 ? 1 : share;
+}
+
 // The seconds field the clock shows ten seconds after it shows `s`.
 constexpr SecondsText TargetSecond(SecondsText s)
 {
