@@ -6,18 +6,24 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
 #include <string_view>
 
 // The local time of day as the run reads it: "9:05:03" or "15:09:18", 24-hour clock, the hour
-// without a leading zero. Held by value so that reading the clock never touches the heap.
+// without a leading zero. Held by value so that reading the clock never touches the heap, and
+// kept at the end of its array, so that the seconds field, the last two characters of either
+// length, is always in the same place for the loop to read.
 struct TimeText {
     std::array<char, 8> Chars {};
     int Length = 0;
 
-    constexpr std::string_view View() const { return { Chars.data(), std::size_t(Length) }; }
+    constexpr std::string_view View() const
+    {
+        return { Chars.data() + Chars.size() - std::size_t(Length), std::size_t(Length) };
+    }
 
     // Takes at most 8 characters; for scripted clocks and tests.
     static constexpr TimeText From(std::string_view text)
@@ -25,7 +31,7 @@ struct TimeText {
         TimeText t;
         t.Length = int(text.size() < t.Chars.size() ? text.size() : t.Chars.size());
         for (int i = 0; i < t.Length; ++i)
-            t.Chars[std::size_t(i)] = text[std::size_t(i)];
+            t.Chars[t.Chars.size() - std::size_t(t.Length - i)] = text[std::size_t(i)];
         return t;
     }
 };
@@ -48,23 +54,15 @@ struct SecondsText {
 // A time of day that tests script; a run on the real clock reads TimeOfDayText() directly.
 using TimeSource = std::function<TimeText()>;
 
-// Writes hour, minute and second (24-hour) in the time-of-day form. The length is counted in a
-// local, since every character stored through the struct would make the compiler load its
-// length again.
+// Writes hour, minute and second (24-hour) in the time-of-day form.
 constexpr TimeText FormatTimeOfDay(int hour, int minute, int second)
 {
     TimeText t;
-    std::size_t n = 0;
-    if (hour >= 10)
-        t.Chars[n++] = char('0' + hour / 10);
-    t.Chars[n++] = char('0' + hour % 10);
-    t.Chars[n++] = ':';
-    t.Chars[n++] = char('0' + minute / 10);
-    t.Chars[n++] = char('0' + minute % 10);
-    t.Chars[n++] = ':';
-    t.Chars[n++] = char('0' + second / 10);
-    t.Chars[n++] = char('0' + second % 10);
-    t.Length = int(n);
+    t.Chars = { char('0' + hour / 10), char('0' + hour % 10), ':', char('0' + minute / 10),
+        char('0' + minute % 10), ':', char('0' + second / 10), char('0' + second % 10) };
+    t.Length = hour >= 10 ? 8 : 7;
+    if (hour < 10)
+        t.Chars[0] = '\0';
     return t;
 }
 
@@ -123,19 +121,17 @@ private:
 // read once per process: no system call per reading.
 TimeText TimeOfDayText();
 
-// The seconds field: characters 7 and 8 of an 8-character text, otherwise 6 and 7. Every clock
-// gives 7 or 8; of a shorter text, which has no characters 6 and 7, the field is its last two,
-// as in those, so that a wrong clock cannot make a run read past the text. (That such a clock
-// never shows the target does not make a run endless: LongestRun ends it.)
-constexpr SecondsText CutSeconds(const TimeText& t)
+// The seconds field: characters 7 and 8 of an 8-character text, otherwise 6 and 7: the last two
+// of either, which is where TimeText keeps them. Of a shorter text, which no clock gives, the
+// field is its last two characters too, the missing ones '\0', so that a wrong clock cannot make
+// a run read past the text. (That such a clock never shows the target does not make a run
+// endless: LongestRun ends it.)
+inline SecondsText CutSeconds(const TimeText& t)
 {
-    if (t.Length >= 7)
-        return { { t.Chars[t.Length == 8 ? 6 : 5], t.Chars[t.Length == 8 ? 7 : 6] } };
-    return SecondsText::From(t.View().substr(t.Length >= 2 ? std::size_t(t.Length - 2) : 0));
+    SecondsText s;
+    std::memcpy(s.Digits.data(), t.Chars.data() + 6, s.Digits.size());
+    return s;
 }
-
-// The seconds field of one reading of the wall clock.
-inline SecondsText SecondsNow() { return CutSeconds(TimeOfDayText()); }
 
 // The seconds field of one reading of `clock`.
 template <typename Clock> SecondsText SecondsNow(Clock&& clock) { return CutSeconds(clock()); }

@@ -89,3 +89,30 @@ constexpr const FrameCue* LookUpCue(int tick, int paceFactor)
     }
     return nullptr;
 }
+
+// The schedule as a run steps through it: the cues' ticks at the run's pace, worked out once at
+// its start, and the cue that comes next. Tick only climbs by one from 0 and the cues rise in
+// table order, so the next cue is the only one that can fire: an iteration holds Tick against
+// its tick alone, and fires what LookUpCue would find.
+class CueTrack {
+public:
+    explicit constexpr CueTrack(int paceFactor)
+    {
+        for (std::size_t i = 0; i < FrameSchedule.size(); ++i)
+            ticks[i] = FrameSchedule[i].FiresAt(paceFactor);
+    }
+
+    constexpr int NextTick() const { return ticks[next]; }
+
+    // The next cue, which has just fired; the one after it is next from now on.
+    constexpr const FrameCue& Fire()
+    {
+        const FrameCue& cue = FrameSchedule[next];
+        next = cue.Effect == CueEffect::RestartCycle ? 0 : next + 1;
+        return cue;
+    }
+
+private:
+    std::array<int, FrameSchedule.size()> ticks {};
+    std::size_t next = 0;
+};

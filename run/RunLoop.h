@@ -29,25 +29,25 @@ inline constexpr MonotonicTime LongestRun = std::chrono::seconds(10);
 // target second only, as on a wall clock that never steps.
 struct NoMonotonicClock { };
 
-inline void ApplyEffect(const FrameCue& cue, RunState& state)
+inline void ApplyEffect(const FrameCue& cue, std::int64_t& count, int& tick)
 {
     switch (cue.Effect) {
     case CueEffect::None:
         break;
     case CueEffect::AddServing:
-        ++state.Count;
+        ++count;
         break;
     case CueEffect::RestartCycle:
-        state.Tick = 0;
+        tick = 0;
         break;
     }
 }
 
 // One whole run on `view`, a RunView, on `readClock()`, the wall clock's reader or a scripted
 // clock, bounded by `monotonic()`. A template so that a run on a view of a final class calls it
-// directly.
+// directly. The reader is the run's own, so that what it keeps stays in registers.
 template <typename View, typename ReadClock, typename Monotonic>
-RunEnd RunLoop(RunState& state, View& view, ReadClock&& readClock, Monotonic&& monotonic)
+RunEnd RunLoop(RunState& state, View& view, ReadClock readClock, Monotonic&& monotonic)
 {
     constexpr bool bounded = !std::is_same_v<std::remove_cvref_t<Monotonic>, NoMonotonicClock>;
     const auto now = [&monotonic] {
@@ -66,16 +66,21 @@ RunEnd RunLoop(RunState& state, View& view, ReadClock&& readClock, Monotonic&& m
     state.Tick = 0;
     view.ShowFrame(0);
 
-    // The loop works on a copy of the record, which stays in registers instead of being reloaded
-    // after every call on the view; the record is brought up to date at every cue and at the end.
-    RunState run = state;
+    // The loop keeps the record's fields in locals, which stay in registers instead of being
+    // reloaded after every call on the view; the record is brought up to date at every cue and at
+    // the end. The pace is read once, for the cues' ticks.
+    std::int64_t count = state.Count;
+    int tick = state.Tick;
+    const SecondsText target = state.Target;
+    CueTrack cues(state.PaceFactor);
     DecimalBuffer buffer;
     for (;;) {
-        ++run.Tick;
-        if (const FrameCue* cue = LookUpCue(run.Tick, run.PaceFactor)) {
-            view.ShowFrame(cue->Frame);
-            ApplyEffect(*cue, run);
-            state = run;
+        if (++tick == cues.NextTick()) [[unlikely]] {
+            const FrameCue& cue = cues.Fire();
+            view.ShowFrame(cue.Frame);
+            ApplyEffect(cue, count, tick);
+            state.Count = count;
+            state.Tick = tick;
             if (!view.ProcessPendingEvents()) {
                 state.Count = 0;
                 return RunEnd::ViewGone;
@@ -83,8 +88,8 @@ RunEnd RunLoop(RunState& state, View& view, ReadClock&& readClock, Monotonic&& m
             // The iteration's end at a cue, where the deadline is checked too: cues come
             // microseconds apart, and a reading of the monotonic clock in every iteration would
             // cost the loop. Written out apart from the end below, which stays as lean as it was.
-            view.SetCountText(WriteDecimal(run.Count, buffer));
-            if (SecondsNow(readClock) == run.Target) {
+            view.SetCountText(WriteDecimal(count, buffer));
+            if (SecondsNow(readClock) == target) {
                 if (!bounded || now() - began >= ShortestRun)
                     break;
             } else if (bounded && now() >= deadline) {
@@ -92,11 +97,12 @@ RunEnd RunLoop(RunState& state, View& view, ReadClock&& readClock, Monotonic&& m
             }
             continue;
         }
-        view.SetCountText(WriteDecimal(run.Count, buffer));
-        if (SecondsNow(readClock) == run.Target && (!bounded || now() - began >= ShortestRun))
-            break;
+        view.SetCountText(WriteDecimal(count, buffer));
+        if (SecondsNow(readClock) == target && (!bounded || now() - began >= ShortestRun))
+            [[unlikely]] break;
     }
-    state = run;
+    state.Count = count;
+    state.Tick = tick;
 
     std::string result(WriteDecimal(state.Count, buffer));
     result += ResultSuffix;

@@ -144,7 +144,7 @@ private slots:
         // No clock gives these; a wrong one still must not make a run read past the text.
         QTest::newRow("a short text gives its last two") << "1:2:34"
                                                          << "34";
-        QTest::newRow("one character") << "7" << QString::fromLatin1("7\0", 2);
+        QTest::newRow("one character") << "7" << QChar(0) + QStringLiteral("7");
         QTest::newRow("nothing") << "" << QString(2, QChar(0));
     }
     void cutSeconds()

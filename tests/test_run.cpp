@@ -137,6 +137,26 @@ private slots:
         QCOMPARE(int(cue->Effect), effect);
     }
 
+    // The run holds Tick against the next cue's tick alone: at every tick of three cycles, at
+    // the program's pace and at others, it fires exactly what the lookup of the whole schedule
+    // finds.
+    void cueTrackFiresWhatTheLookupFinds()
+    {
+        for (const int pace : { 1, 2, FixedPaceFactor, 7 }) {
+            CueTrack track(pace);
+            int tick = 0;
+            for (int step = 0; step < 3 * 2700 * pace; ++step) {
+                ++tick;
+                const FrameCue* found = LookUpCue(tick, pace);
+                const FrameCue* fired = tick == track.NextTick() ? &track.Fire() : nullptr;
+                QVERIFY2(fired == found,
+                    qPrintable(QStringLiteral("pace %1, tick %2").arg(pace).arg(tick)));
+                if (fired && fired->Effect == CueEffect::RestartCycle)
+                    tick = 0;
+            }
+        }
+    }
+
     // The whole order of one short run that crosses a bite: texts, frames, events, end.
     void shortRunOrder()
     {
@@ -205,8 +225,11 @@ private slots:
         QTest::newRow("0") << qint64(0) << "0";
         QTest::newRow("9") << qint64(9) << "9";
         QTest::newRow("10") << qint64(10) << "10";
-        QTest::newRow("eight digits, one word") << qint64(12345678) << "12345678";
-        QTest::newRow("nine digits, past the word") << qint64(123456789) << "123456789";
+        QTest::newRow("zeros inside are kept") << qint64(1000) << "1000";
+        QTest::newRow("seven digits") << qint64(1000007) << "1000007";
+        QTest::newRow("eight digits") << qint64(12345678) << "12345678";
+        QTest::newRow("the last of eight digits") << qint64(99999999) << "99999999";
+        QTest::newRow("nine digits, past the eight") << qint64(100000000) << "100000000";
         QTest::newRow("negative") << qint64(-5) << "-5";
         QTest::newRow("the largest") << std::numeric_limits<qint64>::max() << "9223372036854775807";
         QTest::newRow("the most negative")
@@ -220,6 +243,20 @@ private slots:
         DecimalBuffer buffer;
         buffer.fill('x');
         QCOMPARE(QString::fromStdString(std::string(WriteDecimal(value, buffer))), text);
+    }
+
+    // The counts a run reaches are written eight digits at once: every digit of every lane, on
+    // both sides of each power of ten and across the whole range, as the library writes them.
+    void decimalAgreesWithTheLibrary()
+    {
+        std::vector<std::int64_t> values;
+        for (std::int64_t power = 1; power <= 1'000'000'000; power *= 10)
+            values.insert(values.end(), { power - 1, power, power + 1 });
+        for (std::int64_t v = 0; v < 100'000'000; v += 7919)
+            values.push_back(v);
+        DecimalBuffer buffer;
+        for (const std::int64_t v : values)
+            QCOMPARE(std::string(WriteDecimal(v, buffer)), std::to_string(v));
     }
 
     // Every run starts from Tick 0 and Count 0 whatever the last one left.
