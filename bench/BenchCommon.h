@@ -30,16 +30,21 @@ constexpr std::int64_t IterationsOfRun(std::int64_t score, int tick)
     return (score - (tick >= BiteTick ? 1 : 0)) * CycleTick + tick;
 }
 
-// A window that does nothing: the run's own cost alone. It takes one character of each count
-// text, as the inline reference does, so that the text must still be written.
+// A window that does nothing: the run's own cost alone. It keeps where each count text is and
+// how long, as a window does, so that the text must still be written and handed over.
 class NullView final : public RunView {
 public:
     std::int64_t Bites = 0;
-    volatile char Taken = 0;
+    const char* volatile Text = nullptr;
+    volatile std::size_t Length = 0;
     void SetButtonText(std::string_view) override { }
     void ShowFrame(int frame) override { Bites += frame == BiteFrame; }
     bool ProcessPendingEvents() override { return true; }
-    void SetCountText(std::string_view text) override { Taken = text.front(); }
+    void SetCountText(std::string_view text) override
+    {
+        Text = text.data();
+        Length = text.size();
+    }
 };
 
 struct Sample {

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     for (int frame = 0; frame < FrameCount; ++frame) {
         Form1 form;
         form.ShowFrame(frame);
-        form.SetCountText(QByteArray(argv[2]).toStdString());
+        form.ShowCountText(QByteArray(argv[2]).toStdString());
         form.show();
         const QImage shot = form.grab(QRect(0, 0, 119, 120)).toImage();
         painter.drawImage(QRect(QPoint(frame * (Cell.width() + Gap), 0), Cell),

@@ -411,7 +411,7 @@ private slots:
             // On the screen, for some of them.
             if (i % 37 != 0)
                 continue;
-            form.SetCountText(texts[i].toStdString());
+            form.ShowCountText(texts[i].toStdString());
             form.Image1->SetPicture(black);
             QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(seen);
             QImage painted = outlined.Paint(texts[i]).copy(
@@ -482,7 +482,7 @@ private slots:
         QFETCH(QString, text);
         Form1 form;
         form.ShowFrame(frame);
-        form.SetCountText(text.toStdString());
+        form.ShowCountText(text.toStdString());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const qreal scale = form.devicePixelRatioF();

@@ -154,7 +154,7 @@ void Form1::InitialiseForm1()
     state.Count = 0;
     state.PaceFactor = FixedPaceFactor;
     SetButtonText(ButtonReadyText);
-    SetCountText(LabelReadyText);
+    ShowCountText(LabelReadyText);
 }
 
 void Form1::Command1Click()

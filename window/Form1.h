@@ -46,13 +46,14 @@ public:
     void SetButtonText(std::string_view text) override;
     void ShowFrame(int frame) override;
     bool ProcessPendingEvents() override;
-    // The run calls it in every iteration and the text changes once per eating cycle: during a
-    // run it is only noted, and taken at the run's next call on the window (see RunView).
-    void SetCountText(std::string_view text) override
+    // The run calls it in every iteration and the text changes once per eating cycle: it is only
+    // noted, and taken at the run's next call on the window (see RunView).
+    void SetCountText(std::string_view text) override { givenCount = text; }
+    // Outside a run: Label1 shows `text` at once.
+    void ShowCountText(std::string_view text)
     {
-        givenCount = text;
-        if (!running)
-            TakeCountText();
+        SetCountText(text);
+        TakeCountText();
     }
 
     const RunState& State() const { return state; }
