@@ -564,6 +564,53 @@ private slots:
         QCOMPARE(form.Command1->text(), QStringLiteral("RETRY?"));
     }
 
+    // After a run, the result tells a user who hovers it, and a screen reader, how long the run
+    // took and how much of it the processor was the run's: a word more when another program took
+    // a share; before the first run and during one, nothing.
+    void resultTellsLengthAndProcessorShare_data()
+    {
+        QTest::addColumn<int>("cpuMs");
+        QTest::addColumn<QString>("report");
+        const QString length = QStringLiteral("9.6秒間計測しました。");
+        QTest::newRow("alone on the processor")
+            << 9400 << length + "そのうち98%の時間、CPUはこの計測に使われました。";
+        QTest::newRow("just at the busy share")
+            << 9120 << length + "そのうち95%の時間、CPUはこの計測に使われました。";
+        QTest::newRow("another program took a third") << 6240
+                                                      << length
+                + "そのうち65%の時間、CPUはこの計測に使われました。\n"
+                  "ほかのプログラムがCPUを使っていたため、スコアは本来より約35%低くなっています。";
+    }
+    void resultTellsLengthAndProcessorShare()
+    {
+        QFETCH(int, cpuMs);
+        QFETCH(QString, report);
+        auto now = std::make_shared<std::pair<MonotonicTime, MonotonicTime>>();
+        auto reads = std::make_shared<int>(0);
+        QStringList during;
+        Form1* self = nullptr;
+        // Each run: its start reading, then the target second 9.6 s on.
+        const TimeSource clock = [&, now, reads] {
+            during << self->Label1->toolTip() + self->Label1->accessibleDescription();
+            if ((*reads)++ % 2 == 0)
+                return TimeText::From("12:34:56");
+            now->first += std::chrono::milliseconds(9600);
+            now->second += std::chrono::milliseconds(cpuMs);
+            return TimeText::From("12:35:06");
+        };
+        Form1 form(
+            clock, [now] { return now->first; }, [now] { return now->second; });
+        self = &form;
+        QCOMPARE(form.Label1->toolTip(), QString());
+        for (int run = 1; run <= 2; ++run) {
+            form.Command1->click();
+            QCOMPARE(form.Label1->text(), QStringLiteral("0杯食べた。"));
+            QCOMPARE(form.Label1->toolTip(), report);
+            QCOMPARE(form.Label1->accessibleDescription(), report);
+        }
+        QCOMPARE(during, QStringList(4, QString()));
+    }
+
     // What the window paints: the whole picture at its place, the count in white over its foot,
     // at any scale factor.
     void paintedWindow()

@@ -76,6 +76,21 @@ QList<TextKind> Label1Texts()
     return kinds;
 }
 
+QString RunReport(MonotonicTime length, MonotonicTime cpu)
+{
+    const double share = CpuShare(cpu, length);
+    const int percent = qRound(share * 100);
+    QString report
+        = QStringLiteral("%1秒間計測しました。そのうち%2%の時間、CPUはこの計測に使われました。")
+              .arg(std::chrono::duration<double>(length).count(), 0, 'f', 1)
+              .arg(percent);
+    if (share < BusyShare)
+        report += QStringLiteral(
+            "\nほかのプログラムがCPUを使っていたため、スコアは本来より約%1%低くなっています。")
+                      .arg(100 - percent);
+    return report;
+}
+
 QString MissingJapaneseFont()
 {
     if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
@@ -89,13 +104,14 @@ Form1::Form1()
 {
 }
 
-Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic)
+Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic, CpuTimeSource cpu)
     : QWidget(nullptr, Form1Flags)
     , Image1(new PictureView(this))
     , Label1(new CountLabel(this))
     , Command1(new CommandButton(this))
     , scriptedClock(std::move(scriptedClock))
     , monotonic(std::move(monotonic))
+    , cpu(std::move(cpu))
     , refresh(PaintInterval(nullptr))
     , events(EventSpacing)
 {
@@ -164,13 +180,17 @@ void Form1::Command1Click()
     if (running)
         return;
     running = true;
+    TellRun({}, {});
     refresh.SetInterval(PaintInterval(screen()));
     refresh.BeginRun();
     events.Reset();
+    const MonotonicTime began = Now(), cpuBegan = CpuNow();
     const RunEnd end = scriptedClock ? RunMeasurement(state, *this, scriptedClock)
                                      : RunMeasurement(state, *this);
+    const MonotonicTime length = Now() - began, cpuTaken = CpuNow() - cpuBegan;
     refresh.EndRun();
     if (end == RunEnd::Finished) {
+        TellRun(length, cpuTaken);
         // The last frame and the result, whenever the last refresh was; then what was queued
         // since the run last handled events, a click among it still ignored as one of the run's.
         Present(refresh.Current());
@@ -181,6 +201,14 @@ void Form1::Command1Click()
         QCoreApplication::quit();
     else
         FitToScale(); // the window may have moved to another screen during the run
+}
+
+void Form1::TellRun(MonotonicTime length, MonotonicTime cpu)
+{
+    // Nothing to tell before the first run and during one.
+    const QString report = length > MonotonicTime::zero() ? RunReport(length, cpu) : QString();
+    Label1->setToolTip(report);
+    Label1->setAccessibleDescription(report);
 }
 
 void Form1::SetButtonText(std::string_view text)

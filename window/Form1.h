@@ -25,6 +25,11 @@ class QPushButton;
 // a hundred times as fast seven.
 inline constexpr int LongestCount = 7;
 
+// What a run of `length`, `cpu` of which the processor was the run's, says of itself: below
+// BusyShare, that another program took the rest and the score is low by about as much.
+inline constexpr double BusyShare = 0.95;
+QString RunReport(MonotonicTime length, MonotonicTime cpu);
+
 // The kinds of text Label1 shows: the ready text, and counts and results of each length.
 QList<TextKind> Label1Texts();
 
@@ -38,10 +43,10 @@ class Form1 final : public QWidget, public RunView {
 public:
     // On the wall clock and the coarse monotonic clock, as the program runs.
     Form1();
-    // Runs on `scriptedClock`, for tests; and paces the screen and the events by `monotonic`
-    // where one is given.
-    using MonotonicSource = std::function<MonotonicTime()>;
-    explicit Form1(TimeSource scriptedClock, MonotonicSource monotonic = {});
+    // Runs on `scriptedClock`, for tests; and paces the screen and the events by `monotonic`, and
+    // tells a run's share of the processor by `cpu`, where they are given.
+    explicit Form1(
+        TimeSource scriptedClock, MonotonicSource monotonic = {}, CpuTimeSource cpu = {});
 
     void SetButtonText(std::string_view text) override;
     void ShowFrame(int frame) override;
@@ -81,10 +86,15 @@ private:
     void Present(int frame);
     void TakeCountText();
     MonotonicTime Now() const { return monotonic ? monotonic() : CoarseMonotonicNow(); }
+    MonotonicTime CpuNow() const { return cpu ? cpu() : ThreadCpuTime(); }
+    // After a run, what Label1 tells of it when asked: how long it ran, and how much of that the
+    // processor was the run's.
+    void TellRun(MonotonicTime length, MonotonicTime cpu);
 
     RunState state;
     const TimeSource scriptedClock; // empty: the wall clock
     const MonotonicSource monotonic; // empty: the coarse monotonic clock
+    const CpuTimeSource cpu; // empty: the thread's processor time
     bool running = false;
     bool closedDuringRun = false;
     // During a run the frame and the count text are recorded, and shown once per refresh of the
