@@ -5,9 +5,13 @@
 
 #include "Clock.h"
 
+#include <QString>
+
 #include <ctime>
 #include <optional>
 #include <utility>
+
+inline QString Text(const TimeText& t) { return QString::fromLatin1(t.View().data(), t.Length); }
 
 // One reading of the wall clock and the second it was taken in, where that second did not turn
 // over around it; none when it did in three tries.

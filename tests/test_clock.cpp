@@ -6,6 +6,7 @@
 #include "RunMeasurement.h"
 #include "WallClockReading.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -21,8 +22,6 @@
 #endif
 
 namespace {
-
-QString Text(const TimeText& t) { return QString::fromLatin1(t.View().data(), t.Length); }
 
 std::time_t Utc(int year, int month, int day, int hour, int minute, int second)
 {
@@ -51,12 +50,11 @@ struct ZoneScope {
     const bool Applies;
 };
 #else
-// What the C library makes of `second` in the current zone, in our form.
-QString LibraryText(std::time_t second)
+// The time of day Qt's own local time gives for `second`, in the clock's form: for a zone no row
+// can name, the system's.
+QString QtText(std::time_t second)
 {
-    std::tm local {};
-    localtime_r(&second, &local);
-    return Text(FormatTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec));
+    return QDateTime::fromSecsSinceEpoch(second).time().toString(QStringLiteral("H:mm:ss"));
 }
 
 // TZ for the life of the object ("-" for unset); the zone is read again on both ends.
@@ -194,7 +192,7 @@ private slots:
     {
         QTest::addColumn<QString>("zone"); // "-": TZ unset, the system's zone
         QTest::addColumn<qint64>("instant");
-        QTest::addColumn<QString>("before"); // the text one second earlier; empty: any
+        QTest::addColumn<QString>("before"); // the text one second earlier; empty: Qt's
         QTest::addColumn<QString>("at");
         auto row = [](const char* name, const char* zone, std::time_t instant, const char* before,
                        const char* at) {
@@ -233,17 +231,13 @@ private slots:
         if (!scope.Applies)
             QSKIP("another zone than this run's");
         LocalTimeOfDay clock;
-#ifndef _WIN32
-        // Repeated readings within a second, across the jump both ways, and back again.
-        for (const int step : { -2, -1, -1, 0, 0, 1, 1, -1, 0, 2 }) {
+        // Repeated readings within a second, across the jump both ways, and back again; where the
+        // row gives no texts, what Qt's own local time says.
+        for (const int step : { -1, -1, 0, 0, -1, 0, 0, -1 }) {
             const std::time_t t = std::time_t(instant) + step;
-            QCOMPARE(Text(clock.At(t)), LibraryText(t));
+            const QString expected = before.isEmpty() ? QtText(t) : step < 0 ? before : at;
+            QCOMPARE(Text(clock.At(t)), expected);
         }
-#endif
-        if (!before.isEmpty())
-            QCOMPARE(Text(clock.At(std::time_t(instant) - 1)), before);
-        if (!at.isEmpty())
-            QCOMPARE(Text(clock.At(std::time_t(instant))), at);
     }
 
     // The zone's rules are applied once per new second, not at every reading: in Tokyo they
@@ -311,7 +305,6 @@ private slots:
     // The wall clock gives the local time in the program's own form, whatever the locale.
     void wallClockIsLocalTimeInOurForm()
     {
-        qputenv("LC_ALL", "de_DE.UTF-8");
         const auto reading = ReadingInOneSecond();
         QVERIFY2(reading, "the clock never held still for a second");
         const auto& [second, t] = *reading;

@@ -100,6 +100,8 @@ class TestRun : public QObject {
     Q_OBJECT
 
 private slots:
+    // The lookup's edges: the ticks either side of the cues, the unscaled first cue, the bite and
+    // the cycle's end (the whole schedule is pinned where it is written).
     void cueLookup_data()
     {
         QTest::addColumn<int>("tick");
@@ -110,13 +112,8 @@ private slots:
         QTest::newRow("tick 1 shows the rest pose") << 1 << 0 << none;
         QTest::newRow("tick 2 fires nothing") << 2 << -1 << none;
         QTest::newRow("tick 2999 fires nothing") << 2999 << -1 << none;
-        QTest::newRow("tick 3000 raises the hand") << 3000 << 1 << none;
         QTest::newRow("tick 3001 fires nothing") << 3001 << -1 << none;
-        QTest::newRow("tick 4000 food at the chest") << 4000 << 2 << none;
         QTest::newRow("tick 5000 bites and counts") << 5000 << 3 << int(CueEffect::AddServing);
-        QTest::newRow("tick 6500 chews") << 6500 << 4 << none;
-        QTest::newRow("tick 7500 delights") << 7500 << 5 << none;
-        QTest::newRow("tick 12500 lowers the hand") << 12500 << 6 << none;
         QTest::newRow("tick 13499 fires nothing") << 13499 << -1 << none;
         QTest::newRow("tick 13500 shows frame 1 and restarts")
             << 13500 << 1 << int(CueEffect::RestartCycle);
@@ -178,44 +175,64 @@ private slots:
         QCOMPARE(state.Target, SecondsText::From("06"));
     }
 
-    // Two whole cycles and a bit: frames 0 1 2 3 4 5 6 1, then again from 0.
-    void framesCycle()
-    {
-        RunState state;
-        FakeRunView view;
-        view.RecordCalls = false;
-        RunMeasurement(state, view, ScriptedRun(2 * 13500 + 1));
-        QCOMPARE(view.Frames,
-            (std::vector<int> { 0, 0, 1, 2, 3, 4, 5, 6, 1, 0, 1, 2, 3, 4, 5, 6, 1, 0 }));
-        QCOMPARE(view.EventCalls, 17);
-        QCOMPARE(view.CountTexts.back(), std::string("2杯食べた。"));
-        QCOMPARE(state.Tick, 1);
-    }
-
+    // What a run of so many iterations shows: its result, the frames in order (0 1 2 3 4 5 6 1,
+    // then again from 0), how often it handles events, and the Tick it leaves. Every run starts
+    // from Tick 0 and Count 0, whatever the last one left.
     void servingsAfterIterations_data()
     {
         QTest::addColumn<int>("iterations");
+        QTest::addColumn<int>("tickBefore");
         QTest::addColumn<QString>("result");
-        QTest::newRow("1 iteration eats nothing") << 1 << "0杯食べた。";
-        QTest::newRow("4999 iterations stop short of the bite") << 4999 << "0杯食べた。";
-        QTest::newRow("5000 iterations end on the first bite") << 5000 << "1杯食べた。";
-        QTest::newRow("18499 iterations stop short of the second") << 18499 << "1杯食べた。";
-        QTest::newRow("18500 iterations end on the second bite") << 18500 << "2杯食べた。";
-        QTest::newRow("12 servings") << 5000 + 11 * 13500 << "12杯食べた。";
+        QTest::addColumn<std::vector<int>>("frames"); // empty: not checked
+        QTest::addColumn<int>("tickAfter");
+        const std::vector<int> cycle { 0, 1, 2, 3, 4, 5, 6, 1 };
+        auto frames = [&](std::vector<int> head, int cycles, std::vector<int> tail) {
+            for (int c = 0; c < cycles; ++c)
+                head.insert(head.end(), cycle.begin(), cycle.end());
+            head.insert(head.end(), tail.begin(), tail.end());
+            return head;
+        };
+        QTest::newRow("1 iteration eats nothing")
+            << 1 << 0 << "0杯食べた。" << frames({ 0, 0 }, 0, {}) << 1;
+        QTest::newRow("after a run stopped just short of a bite, 1 iteration still eats nothing")
+            << 1 << 4999 << "0杯食べた。" << frames({ 0, 0 }, 0, {}) << 1;
+        QTest::newRow("4999 iterations stop short of the bite")
+            << 4999 << 0 << "0杯食べた。" << frames({ 0, 0, 1, 2 }, 0, {}) << 4999;
+        QTest::newRow("5000 iterations end on the first bite")
+            << 5000 << 0 << "1杯食べた。" << frames({ 0, 0, 1, 2, 3 }, 0, {}) << 5000;
+        QTest::newRow("18499 iterations stop short of the second")
+            << 18499 << 0 << "1杯食べた。" << frames({ 0 }, 1, { 0, 1, 2 }) << 4999;
+        QTest::newRow("18500 iterations end on the second bite")
+            << 18500 << 0 << "2杯食べた。" << frames({ 0 }, 1, { 0, 1, 2, 3 }) << 5000;
+        QTest::newRow("two whole cycles and the next rest pose")
+            << 2 * 13500 + 1 << 0 << "2杯食べた。" << frames({ 0 }, 2, { 0 }) << 1;
+        QTest::newRow("12 servings")
+            << 5000 + 11 * 13500 << 0 << "12杯食べた。" << std::vector<int>() << 5000;
     }
     void servingsAfterIterations()
     {
         QFETCH(int, iterations);
+        QFETCH(int, tickBefore);
         QFETCH(QString, result);
+        QFETCH(std::vector<int>, frames);
+        QFETCH(int, tickAfter);
         RunState state;
+        state.Tick = tickBefore;
         FakeRunView view;
         view.RecordCalls = false;
         RunMeasurement(state, view, ScriptedRun(iterations));
         QCOMPARE(QString::fromStdString(view.CountTexts.back()), result);
-        // The running count is written in every iteration, and only ever grows by one.
+        // The running count is written in every iteration, from 0.
         QCOMPARE(view.CountTexts.size(), std::size_t(iterations) + 1);
+        QCOMPARE(view.CountTexts.front(), std::string("0"));
+        if (!frames.empty()) {
+            QCOMPARE(view.Frames, frames);
+            // Events after every cue: every frame shown but the first, which the run starts with.
+            QCOMPARE(view.EventCalls, int(frames.size()) - 1);
+        }
         QCOMPARE(view.ButtonTexts, (Strings { "計測中♪", "RETRY?" }));
         QCOMPARE(state.Count, 0);
+        QCOMPARE(state.Tick, tickAfter);
     }
 
     void decimal_data()
@@ -257,22 +274,6 @@ private slots:
         DecimalBuffer buffer;
         for (const std::int64_t v : values)
             QCOMPARE(std::string(WriteDecimal(v, buffer)), std::to_string(v));
-    }
-
-    // Every run starts from Tick 0 and Count 0 whatever the last one left.
-    void runsStartAfresh()
-    {
-        RunState state;
-        state.Tick = 4999; // as if a run had stopped just before a bite
-        FakeRunView first;
-        RunMeasurement(state, first, ScriptedRun(1));
-        QCOMPARE(first.Frames, (std::vector<int> { 0, 0 }));
-        QCOMPARE(first.CountTexts.back(), std::string("0杯食べた。"));
-
-        FakeRunView second;
-        RunMeasurement(state, second, ScriptedRun(5000));
-        QCOMPARE(second.CountTexts.front(), std::string("0"));
-        QCOMPARE(second.CountTexts.back(), std::string("1杯食べた。"));
     }
 
     // The run ends on the first reading that shows the target, in a 7-character time too.
@@ -462,7 +463,7 @@ private slots:
     {
         RunState state;
         FakeRunView view;
-        view.GoneAtEventCall = 5; // inside the bite's event handling
+        view.GoneAtEventCall = 5; // at the chewing cue, after the first serving
         QCOMPARE(RunMeasurement(state, view, ScriptedRun(100000)), RunEnd::ViewGone);
         QCOMPARE(view.Calls.back(), std::string("events"));
         QCOMPARE(view.CallsAfterGone, 0);

@@ -15,8 +15,6 @@
 
 namespace {
 
-QString Text(const TimeText& t) { return QString::fromLatin1(t.View().data(), t.Length); }
-
 // Keeps the last texts only, and the time of day at the run's start and end: a view that records
 // every call would grow by millions of entries in a run.
 class LastTexts : public RunView {
