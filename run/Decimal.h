@@ -28,7 +28,8 @@ constexpr std::uint64_t EightDigits(std::uint32_t value)
 }
 
 static_assert(EightDigits(0) == 0 && EightDigits(12345678) == 0x0807'0605'0403'0201
-    && EightDigits(99'999'999) == 0x0909'0909'0909'0909 && EightDigits(1000) == 0x0000'0001'0000'0000);
+    && EightDigits(99'999'999) == 0x0909'0909'0909'0909
+    && EightDigits(1000) == 0x0000'0001'0000'0000);
 
 // Any value in decimal, at the end of `buffer`, a digit at a time.
 std::string_view WriteLongDecimal(std::int64_t value, DecimalBuffer& buffer);
