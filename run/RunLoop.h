@@ -99,7 +99,6 @@ RunEnd RunLoop(RunState& state, View& view, ReadClock readClock, Monotonic&& mon
         }
         view.SetCountText(WriteDecimal(count, buffer));
         if (SecondsNow(readClock) == target && (!bounded || now() - began >= ShortestRun))
-            [[unlikely]]
             break;
     }
     state.Count = count;
