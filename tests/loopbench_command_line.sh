@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 # myorupa-loopbench's command line: --help, -h and --version answer on stdout with status 0; each
-# wrong argument gives status 2, nothing on stdout and one line on stderr that names it.
+# wrong argument gives status 2, nothing on stdout and one line on stderr that names it. A form
+# taken for a right one would start runs of 9 to 10 s each: it is stopped at 5 s, and fails.
 # Usage: loopbench_command_line.sh LOOPBENCH
 set -uo pipefail
 # shellcheck source=checks.sh
@@ -14,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 run() { # run ARG...: sets code, out, err
-    "$program" "$@" >"$work/out" 2>"$work/err"
+    timeout 5 "$program" "$@" >"$work/out" 2>"$work/err"
     code=$?
     out=$(cat "$work/out")
     err=$(cat "$work/err")
