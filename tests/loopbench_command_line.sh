@@ -24,7 +24,7 @@ run() { # run ARG...: sets code, out, err
 for help in --help -h; do
     run "$help"
     check "$help: the usage on stdout, by the program's name, and status 0" \
-        test "$code:${out%%$'\n'*}:$err" = "0:usage: $name [--runs N] [--json]:"
+        test "$code:${out%%$'\n'*}:$err" = "0:usage: $name [--runs N] [--json] [--reference]:"
 done
 run --version
 check "--version: name and version on stdout, and status 0" \
@@ -48,6 +48,7 @@ done <<'EOF_FORMS'
 --runs=|
 --runs=0|0
 --jsn|--jsn
+--references|--references
 -x|-x
 3|3
 --runs 2 --json extra|extra
