@@ -115,7 +115,11 @@ inline double CvPercent(const std::vector<double>& values)
 struct Options {
     int Runs;
     bool Json = false;
+    bool Reference = false;
 };
+
+// The options a program takes besides --runs.
+inline constexpr unsigned JsonOption = 1, ReferenceOption = 2;
 
 // The program's name as the user knows it, without the folder it was started from.
 inline const char* ProgramName(const char* path)
@@ -127,13 +131,16 @@ inline const char* ProgramName(const char* path)
     return name;
 }
 
-// --runs N (or --runs=N), and --json where `json` is allowed; --help and --version print to
-// stdout and exit 0. Anything else exits 2 with one line on stderr: which argument, and why.
-inline Options ParseOptions(int argc, char** argv, int runs, bool json, const char* about)
+// --runs N (or --runs=N), and those of --json and --reference that `allowed` has; --help and
+// --version print to stdout and exit 0. Anything else exits 2 with one line on stderr: which
+// argument, and why.
+inline Options ParseOptions(int argc, char** argv, int runs, unsigned allowed, const char* about)
 {
     const char* name = ProgramName(argc > 0 ? argv[0] : "myorupa-bench");
+    const bool json = allowed & JsonOption, reference = allowed & ReferenceOption;
     char usage[160];
-    std::snprintf(usage, sizeof usage, "usage: %s [--runs N]%s", name, json ? " [--json]" : "");
+    std::snprintf(usage, sizeof usage, "usage: %s [--runs N]%s%s", name, json ? " [--json]" : "",
+        reference ? " [--reference]" : "");
     const auto fail = [&](const char* why, const char* argument) {
         std::fprintf(stderr, "%s: %s '%s' (%s)\n", name, why, argument, usage);
         std::exit(2);
@@ -151,14 +158,20 @@ inline Options ParseOptions(int argc, char** argv, int runs, bool json, const ch
         } else if (json && std::strcmp(arg, "--json") == 0) {
             options.Json = true;
             continue;
+        } else if (reference && std::strcmp(arg, "--reference") == 0) {
+            options.Reference = true;
+            continue;
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             std::printf("%s\n%s\n\n"
                         "  --runs N     number of runs, 1 to 100000 (default %d)\n"
-                        "%s"
+                        "%s%s"
                         "  --help, -h   this text\n"
                         "  --version    the version\n",
                 usage, about, runs,
-                json ? "  --json       one JSON object per run, then one for the summary\n" : "");
+                json ? "  --json       one JSON object per run, then one for the summary\n" : "",
+                reference ? "  --reference  after each run, the same steps written inline, their "
+                            "rate beside it\n"
+                          : "");
             std::exit(0);
         } else if (std::strcmp(arg, "--version") == 0) {
             std::printf("%s %s\n", name, MYORUPA_VERSION);

@@ -7,7 +7,7 @@
 # whose clock source user space cannot read (the slow-clock fixture preloaded). The ones that need
 # a display run under their own Xvfb with icewm. Needs a build (scripts/test.sh). The zone the
 # clock is read in is the caller's: TZ=Asia/Tokyo bench/window-bench.sh, say.
-# Usage: bench/window-bench.sh [RUNS]   (each run of a loop benchmark takes ten seconds)
+# Usage: bench/window-bench.sh [RUNS]   (each run of a loop benchmark takes 9 to 10 seconds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -22,9 +22,9 @@ echo "== clock readings"
 echo "== clock readings, slow clock source"
 LD_PRELOAD=$slow "$bin/myorupa-clockbench"
 echo "== loop: null view beside the same steps inline"
-"$bin/myorupa-loopbench" --runs "$runs"
+"$bin/myorupa-loopbench" --runs "$runs" --reference
 echo "== loop, slow clock source"
-LD_PRELOAD=$slow "$bin/myorupa-loopbench" --runs "$runs"
+LD_PRELOAD=$slow "$bin/myorupa-loopbench" --runs "$runs" --reference
 
 # window_bench [ENV...]: Form1 beside the null view, with a key pressed every 0.2 s meanwhile.
 window_bench() {
@@ -67,8 +67,8 @@ echo "close_to_exit_worst_ms=$worst"
 
 if command -v strace >/dev/null; then
     echo "== system calls of one null-view run"
-    strace -f -c -o "$work/strace" "$bin/myorupa-loopbench" --runs 1 >"$work/loop"
-    iterations=$(sed -n 's/.*iterations_total=\([0-9]*\).*/\1/p' "$work/loop" | tail -1)
+    strace -f -c -o "$work/strace" "$bin/myorupa-loopbench" --runs 1 --json >"$work/loop"
+    iterations=$(sed -n 's/.*"iterations":\([0-9]*\).*/\1/p' "$work/loop" | head -1)
     calls=$(awk '$NF == "total" {print $4}' "$work/strace")
     # the whole process: start-up and exit included
     echo "syscalls=$calls iterations=$iterations syscalls_per_iteration=$(awk "BEGIN {printf \"%.2e\", $calls / $iterations}")"

@@ -99,7 +99,7 @@ template <typename Call> double NanosecondsEach(int calls, Call call)
 
 int main(int argc, char** argv)
 {
-    const int runs = ParseOptions(argc, argv, 3, false,
+    const int runs = ParseOptions(argc, argv, 3, 0,
         "The measurement in myorupa-bench's window beside a view that does nothing.")
                          .Runs;
     PrepareWindowSystem(); // as the program does

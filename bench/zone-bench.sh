@@ -4,7 +4,8 @@
 
 # The loop rate in several time zones: the score must not depend on where the user lives.
 # Each given build of myorupa-loopbench runs in every zone in turn, interleaved; each run takes
-# about twenty seconds (the null view, then the inline reference).
+# about twenty seconds (the null view, then the inline reference). The builds must know
+# --reference and --json.
 # Usage: bench/zone-bench.sh [RUNS [LOOPBENCH...]]   (default: 3 runs of build/bench's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,9 +18,9 @@ declare -A rate reference
 for ((run = 1; run <= runs; run++)); do
     for zone in "${zones[@]}"; do
         for bench in "$@"; do
-            line=$(TZ=$zone "$bench" --runs 1 | grep '^run 1:')
-            rate[$bench,$zone]+=" $(sed -n 's/.* iterations_per_second=\([0-9]*\) |.*/\1/p' <<<"$line")"
-            reference[$bench,$zone]+=" $(sed -n 's/.*reference iterations_per_second=\([0-9]*\).*/\1/p' <<<"$line")"
+            line=$(TZ=$zone "$bench" --runs 1 --reference --json 2>/dev/null | head -1)
+            rate[$bench,$zone]+=" $(sed -n 's/.*"iterations_per_second":\([0-9]*\).*/\1/p' <<<"$line")"
+            reference[$bench,$zone]+=" $(sed -n 's/.*"reference_iterations_per_second":\([0-9]*\).*/\1/p' <<<"$line")"
         done
     done
 done

@@ -5,7 +5,7 @@
 # A run lasts between 9 and 10 s of real time whatever the wall clock does: myorupa-loopbench's
 # null-view run with its wall clock stepped by libfaketime about 3 s in (25 s forward, past the
 # target second; 5 s forward, short of it; 8 s back), the monotonic clocks left alone. Without
-# the bound these runs last about 44, 5 and 18 s. Three runs side by side, about 20 s in all.
+# the bound these runs last about 44, 5 and 18 s. Three runs side by side, about 10 s in all.
 # Usage: loopbench_clock_steps.sh LOOPBENCH
 set -uo pipefail
 here=$(dirname "$0")

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 # myorupa-loopbench's command line: --help, -h and --version answer on stdout with status 0; each
-# wrong argument gives status 2, nothing on stdout and one line on stderr that names it.
+# wrong argument gives status 2, nothing on stdout and one line on stderr that names it. A form
+# taken for a right one would start runs of 9 to 10 s each: it is stopped at 5 s, and fails.
 # Usage: loopbench_command_line.sh LOOPBENCH
 set -uo pipefail
 # shellcheck source=checks.sh
@@ -14,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 run() { # run ARG...: sets code, out, err
-    "$program" "$@" >"$work/out" 2>"$work/err"
+    timeout 5 "$program" "$@" >"$work/out" 2>"$work/err"
     code=$?
     out=$(cat "$work/out")
     err=$(cat "$work/err")
@@ -23,7 +24,7 @@ run() { # run ARG...: sets code, out, err
 for help in --help -h; do
     run "$help"
     check "$help: the usage on stdout, by the program's name, and status 0" \
-        test "$code:${out%%$'\n'*}:$err" = "0:usage: $name [--runs N] [--json]:"
+        test "$code:${out%%$'\n'*}:$err" = "0:usage: $name [--runs N] [--json] [--reference]:"
 done
 run --version
 check "--version: name and version on stdout, and status 0" \
@@ -47,6 +48,7 @@ done <<'EOF_FORMS'
 --runs=|
 --runs=0|0
 --jsn|--jsn
+--references|--references
 -x|-x
 3|3
 --runs 2 --json extra|extra
