@@ -69,4 +69,4 @@ apt() {
 }
 apt update -qq
 apt install -y -qq --no-install-recommends "${missing[@]}"
-echo "Installed ${#missing[@]} packages and what they need"
+echo "Installed."
