@@ -5,7 +5,7 @@
 # Installs the Debian packages a purpose needs, when missing: build, test or run.
 set -euo pipefail
 
-build=(g++ cmake make pkg-config qt6-base-dev libgl-dev libxcb1-dev)
+build=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev libxkbcommon-dev)
 run=(fonts-ipafont-gothic qt6-wayland)
 test=(xvfb xauth xdotool x11-utils icewm fluxbox wmctrl shellcheck imagemagick desktop-file-utils appstream faketime tzdata strace)
 test+=(reuse lintian dpkg-dev file) # licensing and the .deb
