@@ -5,7 +5,7 @@
 # Runs a command as a new user of Debian RELEASE would: in a fresh minimal root (debootstrap
 # --variant=minbase) holding a copy of this checkout's files in /src, as root there.
 #
-#   scripts/debian-root.sh RELEASE [--online COMMAND] COMMAND
+#   scripts/debian-root.sh RELEASE [--keep-out] [--online COMMAND] COMMAND
 #
 # COMMAND runs with bash -c in /src, in namespaces of its own: its processes, its mounts, and a
 # network with loopback only, so that its X servers and clients never meet one outside the root
@@ -13,22 +13,28 @@
 # root with the network: installing packages, fetching sources. The base root and the packages
 # downloaded are kept in ~/.cache/myorupa-bench/roots/; so is the root's own ~/.cache, where the
 # Windows build keeps its Qt. Every mount goes when the command ends, however it ends, and the
-# root with it. Needs root, debootstrap and the apt sources of a Debian machine.
+# root with it; with --keep-out, what the commands wrote in the root's out/ is copied first into
+# this checkout's out/, each entry there replaced whole. Needs root, debootstrap and the apt
+# sources of a Debian machine.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 bookworm|trixie [--online COMMAND] COMMAND" >&2
+    echo "usage: $0 bookworm|trixie [--keep-out] [--online COMMAND] COMMAND" >&2
     exit 2
 }
 [ $# -ge 2 ] || usage
 release=$1
 shift
 online=""
-if [ "$1" = --online ]; then
-    [ $# -ge 3 ] || usage
-    online=$2
-    shift 2
-fi
+keep_out=""
+while [ $# -gt 1 ]; do
+    case $1 in
+    --keep-out) keep_out=1 && shift ;;
+    --online) [ $# -ge 3 ] || usage; online=$2 && shift 2 ;;
+    *) break ;;
+    esac
+done
+[ $# -ge 1 ] || usage
 command=$*
 case $release in bookworm | trixie) ;; *) usage ;; esac
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root for debootstrap, chroot and namespaces" >&2; exit 2; }
@@ -51,7 +57,7 @@ if [ ! -f "$base" ]; then
     echo "Making a minimal $release root once, into $base"
     made=$(mktemp -d "$cache/$release-base.XXXXXX")
     debootstrap --variant=minbase --cache-dir="$cache/apt-$release" "$release" "$made" "$mirror" \
-        >"$made.log" 2>&1 || { tail -n 30 "$made.log"; rm -rf --one-file-system "$made"; exit 1; }
+        >"$made.log" 2>&1 || { cat "$made.log"; rm -rf --one-file-system "$made" "$made.log"; exit 1; }
     tar -C "$made" -cf "$base.part" .
     mv "$base.part" "$base"
     rm -rf --one-file-system "$made" "$made.log"
@@ -59,8 +65,26 @@ fi
 
 root=$(mktemp -d "$cache/$release.XXXXXX")
 chmod 755 "$root"
-# The mounts live in the namespaces below and are gone by now, but never follow one.
-trap 'rm -rf --one-file-system "$root"' EXIT
+# What the root built, owned as the checkout is: the Windows build's zip and folder, a .deb.
+keep() {
+    [ -n "$keep_out" ] && [ -d "$root/src/out" ] || return 0
+    local owner entry
+    owner=$(stat -c %u:%g "$top")
+    mkdir -p "$top/out"
+    for entry in "$root/src/out"/*; do
+        [ -e "$entry" ] || continue
+        rm -rf "${top:?}/out/${entry##*/}"
+        cp -a "$entry" "$top/out/"
+        chown -R -h "$owner" "$top/out/${entry##*/}"
+        echo "Kept out/${entry##*/}"
+    done
+}
+finish() {
+    keep || echo "$0: the root's out/ was not all copied" >&2
+    # The mounts live in the namespaces below and are gone by now, but never follow one.
+    rm -rf --one-file-system "$root"
+}
+trap finish EXIT
 tar -C "$root" -xf "$base"
 {
     echo "deb $mirror $release main"

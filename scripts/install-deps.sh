@@ -5,7 +5,7 @@
 # Installs the Debian packages a purpose needs, when missing: build, test or run.
 set -euo pipefail
 
-build=(g++ cmake make pkg-config qt6-base-dev libgl-dev libxcb1-dev)
+build=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev libxkbcommon-dev)
 run=(fonts-ipafont-gothic qt6-wayland)
 test=(xvfb xauth xdotool x11-utils icewm fluxbox wmctrl shellcheck imagemagick desktop-file-utils appstream faketime tzdata strace)
 test+=(reuse lintian dpkg-dev file) # licensing and the .deb
@@ -19,15 +19,17 @@ test+=(fonts-dejavu-core) # a system with no Japanese font
 windows=(cmake ninja-build dpkg-dev qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix
     mingw-w64-x86-64-dev python3 zip unzip fonts-ipafont-gothic)
 windows_test=("${windows[@]}" wine64 wine xvfb xauth xdotool x11-utils icewm imagemagick faketime)
-# The zones that count leap seconds (right/): Debian 13 moved them out of tzdata into a package
-# that Debian 12 does not have.
-apt-cache show tzdata-legacy >/dev/null 2>&1 && test+=(tzdata-legacy)
 root=(debootstrap) # scripts/debian-root.sh
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
 run) wanted=("${build[@]}" "${run[@]}") ;;
-test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
+test)
+    wanted=("${build[@]}" "${run[@]}" "${test[@]}")
+    # The zones that count leap seconds (right/): Debian 13 moved them out of tzdata into a
+    # package that Debian 12 does not have. Asked only here: apt-cache takes most of a second.
+    apt-cache show tzdata-legacy >/dev/null 2>&1 && wanted+=(tzdata-legacy)
+    ;;
 windows) wanted=("${windows[@]}") ;;
 windows-test) wanted=("${windows_test[@]}") ;;
 root) wanted=("${root[@]}") ;;
@@ -39,9 +41,14 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     exit 0
 fi
 
+# One query for all: a package of several architectures is installed where one of them is.
+declare -A installed=()
+while read -r status p; do
+    [ "$status" = ii ] && installed[$p]=1
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
 for p in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -49,5 +56,17 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# apt-get and dpkg say a line or more for each package: kept back, and shown whole if one fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+apt() {
+    "${sudo[@]}" apt-get "$@" >>"$log" 2>&1 || {
+        local status=$?
+        cat "$log" >&2
+        echo "$0: apt-get $1 failed (status $status)" >&2
+        exit "$status"
+    }
+}
+apt update -qq
+apt install -y -qq --no-install-recommends "${missing[@]}"
+echo "Installed."

@@ -9,9 +9,12 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 shellcheck scripts/*.sh tests/*.sh bench/*.sh
-jobs=$(nproc)
+jobs=${MYORUPA_JOBS:-$(nproc)}
+# New build trees are Ninja's, as scripts/run.sh makes them; the one here is configured with the
+# tests, which scripts/run.sh leaves out.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 

@@ -3,7 +3,7 @@
 
 // label_sheet OUT.png TEXT: the picture and Label1 showing TEXT over each of the seven frames,
 // side by side, as the window paints them at the display's scale (QT_SCALE_FACTOR), each drawn
-// at 2 device pixels to the pixel. scripts/screenshots.sh makes the README's sheet with it.
+// at 2 device pixels to the pixel. scripts/screenshots.sh makes docs/window.md's sheet with it.
 
 #include "Form1.h"
 
