@@ -571,7 +571,7 @@ private slots:
     {
         QTest::addColumn<int>("cpuMs");
         QTest::addColumn<QString>("report");
-        const QString length = QStringLiteral("9.6秒間計測しました。");
+        const QString length = QStringLiteral("9.6秒間計測しました。\n");
         QTest::newRow("alone on the processor")
             << 9400 << length + "そのうち98%の時間、CPUはこの計測に使われました。";
         QTest::newRow("just at the busy share")
@@ -579,7 +579,7 @@ private slots:
         QTest::newRow("another program took a third") << 6240
                                                       << length
                 + "そのうち65%の時間、CPUはこの計測に使われました。\n"
-                  "ほかのプログラムがCPUを使っていたため、スコアは本来より約35%低くなっています。";
+                  "ほかのプログラムがCPUを使っていたため、\nスコアは本来より約35%低くなっています。";
     }
     void resultTellsLengthAndProcessorShare()
     {
