@@ -9,6 +9,7 @@
 #include "WindowSystem.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -150,6 +151,13 @@ Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic, CpuTimeSource 
     // each step is a repaint beside the run's one per refresh, and costs the loop.
     Command1->setProperty("_q_no_animation", true);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
+
+    // Ctrl+Q quits, as GNOME's and KDE's programs do, and Ctrl+W closes the window, which for the
+    // only one is quitting too: both as its close button does (Command+Q and +W on macOS).
+    auto* const quit = new QAction(this);
+    quit->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W) });
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
 
     new FixedPlacement(*this);
 
