@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: MIT
 
 # Which window system the program comes up on: X where both answer, Wayland where X cannot be
-# reached (weston's headless backend is the live compositor) with at most one line of the
-# program's own on stderr, and where neither answers the program ends with status 1 and a line
-# or two that say so, without aborting.
+# reached (weston's headless backend is the live compositor) with one line of the program's own
+# on stderr that says so, and where neither answers the program ends with status 1 and a line or
+# two that say so, without aborting.
 # Usage: window_system_fallback.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -44,9 +44,10 @@ within 10 test -S "$work/wayland-test" ||
 titled() { grep -q 'xdg_toplevel[@#][0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
 # The program's own lines: all but libwayland's, which begin with a time in brackets.
 own_lines() { grep -Ev '^\[ *[0-9]+\.[0-9]+\]' "$app_log"; }
-at_most_one_own_line() {
+# one_own_line REGEX: the program's own lines on stderr are one, of its own, matching REGEX.
+one_own_line() {
     own_lines | sed 's/^/  stderr: /'
-    [ "$(own_lines | wc -l)" -le 1 ] && ! own_lines | grep -qv '^myorupa-bench: '
+    [ "$(own_lines | wc -l)" = 1 ] && own_lines | grep -q "^myorupa-bench: .*$1"
 }
 
 # on_wayland DESCRIPTION ENV...: so started in a working Wayland session, the window comes up
@@ -62,7 +63,8 @@ on_wayland() {
     app=""
 }
 on_wayland "DISPLAY=:$stale stale" DISPLAY=:$stale
-check "DISPLAY=:$stale stale: at most one line of the program's own on stderr" at_most_one_own_line
+check "DISPLAY=:$stale stale: one line on stderr, of the program's own, that names the display" \
+    one_own_line "DISPLAY=:$stale"
 
 # An X server that asks for a cookie, and a wrong one; never reset, or a client that comes just
 # as the last one leaves finds no server.
