@@ -4,9 +4,9 @@
 
 # What a screen reader is told, through AT-SPI from a private D-Bus session and accessibility
 # bus: the window, the picture, the label and the button with their roles and names; and during
-# a whole run, its clock sped up fourfold by faketime, that the label's name follows the count at
-# most about once a second, and that the result is told once as the run ends: the label's name
-# changes to it once, and where Qt has announcements (6.8 on) one announcement carries it.
+# a whole run, its clock sped up fourfold by libfaketime, that the label's name follows the count
+# at most about once a second, and that the result is told once as the run ends: the label's
+# name changes to it once, and where Qt has announcements (6.8 on) one announcement carries it.
 # Usage: xvfb_accessibility.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -59,7 +59,7 @@ trap 'ends "$listener"; xvfb_session_stop' EXIT
 listening() { grep -qx listening "$events"; }
 within 20 listening || xvfb_session_fail "FAIL: the AT-SPI listener did not start:" "$work/listener.log"
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program faketime -f "+0 x4" "$program"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "${sped_up[@]}" "$program"
 
 # Every node under the window, one "role<TAB>name" line each, the window first, after the
 # toolkit's name and version. The roles checked are named here by their constant: at-spi2-core

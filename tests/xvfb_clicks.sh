@@ -65,16 +65,14 @@ quits() { # quits KEY WHEN: the key ends the program at once, with status 0
     code=""
     check "$1 $2 ends the program" ends_within 2
     check "with exit code 0" test "$code" = 0
-    # Where it did not: faketime's child too, which outlives it.
-    [ -n "$app" ] && pkill -P "$app"
-    ends "$app"
+    ends "$app" # where it did not
     app=""
 }
 for key in ctrl+q ctrl+w; do
     start_program "$program"
     quits "$key" "in Ready"
 done
-start_program faketime -f "+0 x4" "$program"
+start_program "${sped_up[@]}" "$program"
 start_a_run
 running=$(button)
 check "a run ends" wait_for_button != "$running"
