@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: MIT
 
 # Which window system the program comes up on: X where both answer, Wayland where X cannot be
-# reached (weston's headless backend is the live compositor) with at most one line of the
-# program's own on stderr, and where neither answers the program ends with status 1 and a line
-# or two that say so, without aborting.
+# reached (weston's headless backend is the live compositor) with one line of the program's own
+# on stderr that says so; where neither answers the program ends with status 1 and a line or two
+# that say so, without aborting; and where one answers that Qt cannot use (a platform plugin it
+# cannot find or load), with status 1 and Qt's own reason, which names the plugin.
 # Usage: window_system_fallback.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -44,9 +45,10 @@ within 10 test -S "$work/wayland-test" ||
 titled() { grep -q 'xdg_toplevel[@#][0-9]*\.set_title("みょるぱベンチ")' "$app_log"; }
 # The program's own lines: all but libwayland's, which begin with a time in brackets.
 own_lines() { grep -Ev '^\[ *[0-9]+\.[0-9]+\]' "$app_log"; }
-at_most_one_own_line() {
+# one_own_line REGEX: the program's own lines on stderr are one, of its own, matching REGEX.
+one_own_line() {
     own_lines | sed 's/^/  stderr: /'
-    [ "$(own_lines | wc -l)" -le 1 ] && ! own_lines | grep -qv '^myorupa-bench: '
+    [ "$(own_lines | wc -l)" = 1 ] && own_lines | grep -q "^myorupa-bench: .*$1"
 }
 
 # on_wayland DESCRIPTION ENV...: so started in a working Wayland session, the window comes up
@@ -62,7 +64,24 @@ on_wayland() {
     app=""
 }
 on_wayland "DISPLAY=:$stale stale" DISPLAY=:$stale
-check "DISPLAY=:$stale stale: at most one line of the program's own on stderr" at_most_one_own_line
+check "DISPLAY=:$stale stale: one line on stderr, of the program's own, that names the display" \
+    one_own_line "DISPLAY=:$stale"
+
+# unusable DESCRIPTION PLUGIN ENV...: the program, so started where a window system answers that
+# Qt cannot use, ends at once with status 1 and Qt's own reason, which names the plugin.
+unusable() {
+    local code
+    timeout 20 env "${@:3}" "$program" >"$work/out.log" 2>&1
+    code=$?
+    echo "  exit $code:"
+    sed 's/^/  stderr: /' "$work/out.log"
+    check "$1: exit status 1" test "$code" = 1
+    check "$1: names the plugin \"$2\"" grep -qF "\"$2\"" "$work/out.log"
+    check "$1: does not say that no window system answers" not_none_answers
+}
+not_none_answers() { ! grep -q "no window system answers" "$work/out.log"; }
+unusable "QT_QPA_PLATFORM=bogus, Wayland live" bogus QT_QPA_PLATFORM=bogus DISPLAY=:$stale \
+    WAYLAND_DISPLAY=wayland-test
 
 # An X server that asks for a cookie, and a wrong one; never reset, or a client that comes just
 # as the last one leaves finds no server.
@@ -100,6 +119,20 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
     kill "$app"
     wait "$app" 2>/dev/null
     app=""
+
+    unusable "QT_QPA_PLATFORM=bogus, X live" bogus QT_QPA_PLATFORM=bogus DISPLAY="$live" \
+        XAUTHORITY="$work/right"
+    # A library that Qt's xcb plugin needs and the program itself does not, unloadable: as where
+    # a package is missing.
+    needed() { ldd "$1" | awk '$2 == "=>" { print $1 }' | sort -u; }
+    plugin=$(compgen -G "/usr/lib/*/qt6/plugins/platforms/libqxcb.so" | head -1)
+    library=$(comm -23 <(needed "$plugin") <(needed "$program") | head -1)
+    if [ -n "$library" ]; then
+        mkdir "$work/broken"
+        : >"$work/broken/$library"
+        unusable "$library unloadable, X live" xcb QT_QPA_PLATFORM=xcb DISPLAY="$live" \
+            XAUTHORITY="$work/right" LD_LIBRARY_PATH="$work/broken"
+    fi
     kill "$xvfb_pid"
 fi
 

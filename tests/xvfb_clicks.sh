@@ -5,7 +5,8 @@
 # Real clicks on the real program, its clock sped up fourfold by faketime so that a run lasts
 # about 2.5 s: fifty clicks during a run leave one run and one result and the program alive;
 # Return and keypad Enter on the focused button start a run, once for a key held down, and so
-# does Space.
+# does Space. Ctrl+Q and Ctrl+W end the program as closing it does, with status 0: idle, after a
+# run, and during one at once.
 # Usage: xvfb_clicks.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -58,4 +59,26 @@ xdotool windowactivate --sync "$window" key alt+F4
 code=""
 check "closing during this run ends the program" ends_within 2
 check "with exit code 0" test "$code" = 0
+
+quits() { # quits KEY WHEN: the key ends the program at once, with status 0
+    xdotool windowactivate --sync "$window" key "$1"
+    code=""
+    check "$1 $2 ends the program" ends_within 2
+    check "with exit code 0" test "$code" = 0
+    ends "$app" # where it did not
+    app=""
+}
+for key in ctrl+q ctrl+w; do
+    start_program "$program"
+    quits "$key" "in Ready"
+done
+start_program "${sped_up[@]}" "$program"
+start_a_run
+running=$(button)
+check "a run ends" wait_for_button != "$running"
+quits ctrl+q "after a run"
+# On the real clock: the run would go on for nine seconds more.
+start_program "$program"
+check "a run starts" start_a_run
+quits ctrl+q "during a run"
 finish

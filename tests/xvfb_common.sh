@@ -13,6 +13,13 @@ needs Xvfb "${XVFB_WM:-icewm}" xdotool xprop xwininfo
 source "$here/xvfb-session.sh"
 app_log=$work/app.log
 
+# Before the program: its clocks four times as fast, by libfaketime preloaded. The faketime
+# wrapper would stand between the program and a signal, and, killed, leaves a semaphore named
+# by its process id behind, on which a later wrapper given the same id fails.
+# shellcheck disable=SC2034 # for the tests
+sped_up=(env "LD_PRELOAD=$(compgen -G "/usr/lib/*/faketime/libfaketime.so.1" | head -1)"
+    "FAKETIME=+0 x4")
+
 start_program() { # start_program COMMAND...: sets app and window
     "$@" >"$app_log" 2>&1 &
     app=$!

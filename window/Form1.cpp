@@ -8,6 +8,8 @@
 #include "RunMeasurement.h"
 #include "WindowSystem.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -60,6 +62,9 @@ MonotonicTime PaintInterval(const QScreen* screen)
 // a kernel tick at a time (4 ms at Debian's 250 Hz, 1 ms on some kernels), so events are handled
 // at the first cue of each tick: a click or a close waits at most a tick and a cue.
 constexpr MonotonicTime EventSpacing = std::chrono::milliseconds(1);
+
+// During a run a screen reader is told the count this often at most, not at every paint.
+constexpr MonotonicTime CountNameSpacing = std::chrono::seconds(1);
 
 QString FromUtf8(std::string_view text)
 {
@@ -146,6 +151,13 @@ Form1::Form1(TimeSource scriptedClock, MonotonicSource monotonic, CpuTimeSource 
     Command1->setProperty("_q_no_animation", true);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
 
+    // Ctrl+Q quits, as GNOME's and KDE's programs do, and Ctrl+W closes the window, which for the
+    // only one is quitting too: both as its close button does (Command+Q and +W on macOS).
+    auto* const quit = new QAction(this);
+    quit->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W) });
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
+
     new FixedPlacement(*this);
 
     InitialiseForm1();
@@ -183,6 +195,7 @@ void Form1::Command1Click()
     refresh.SetInterval(PaintInterval(screen()));
     refresh.BeginRun();
     events.Reset();
+    countNamedAt.reset();
     const MonotonicTime began = Now(), cpuBegan = CpuNow();
     const RunEnd end = scriptedClock ? RunMeasurement(state, *this, scriptedClock)
                                      : RunMeasurement(state, *this);
@@ -193,6 +206,7 @@ void Form1::Command1Click()
         // The last frame and the result, whenever the last refresh was; then what was queued
         // since the run last handled events, a click among it still ignored as one of the run's.
         Present(refresh.Current());
+        TellResult();
         QCoreApplication::processEvents();
     }
     running = false;
@@ -220,8 +234,33 @@ void Form1::ShowFrame(int frame)
 {
     Q_ASSERT(frame >= 0 && frame < FrameCount);
     TakeCountText();
-    if (const std::optional<int> paint = refresh.Show(frame, running ? Now() : MonotonicTime()))
+    const MonotonicTime now = running ? Now() : MonotonicTime();
+    if (const std::optional<int> paint = refresh.Show(frame, now)) {
+        if (countChanged)
+            NameCount(now);
         Present(*paint);
+    }
+}
+
+void Form1::NameCount(MonotonicTime now)
+{
+    // While Label1 has a name of its own, its text changes without telling.
+    if (countNamedAt && now - *countNamedAt < CountNameSpacing)
+        return;
+    countNamedAt = now;
+    Label1->setAccessibleName(FromUtf8(countText));
+}
+
+void Form1::TellResult()
+{
+    // Named by its text again, the result. Screen readers speak a change of name only where the
+    // focus is, which Label1 never has: where Qt can, the result is announced too.
+    if (!Label1->accessibleName().isEmpty())
+        Label1->setAccessibleName(QString());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(Label1, Label1->text());
+    QAccessible::updateAccessibility(&announcement);
+#endif
 }
 
 bool Form1::ProcessPendingEvents()

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,10 @@ private:
     // what changed.
     void Present(int frame);
     void TakeCountText();
+    // Label1's name follows the count during a run at most once per CountNameSpacing; the run's
+    // end tells the result once.
+    void NameCount(MonotonicTime now);
+    void TellResult();
     MonotonicTime Now() const { return monotonic ? monotonic() : CoarseMonotonicNow(); }
     MonotonicTime CpuNow() const { return cpu ? cpu() : ThreadCpuTime(); }
     // After a run, what Label1 tells of it when asked: how long it ran, and how much of that the
@@ -107,5 +112,6 @@ private:
     std::string_view givenCount; // the run's text, until taken
     std::string countText;
     bool countChanged = false;
+    std::optional<MonotonicTime> countNamedAt; // this run's last naming of Label1 by its count
     qreal fittedScale = 0; // of Image2 and Label1's fits
 };

@@ -9,8 +9,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#if MYORUPA_XCB
+#include <xcb/xcb.h>
+#endif
+#endif
 
 void PrepareWindowSystem()
 {
@@ -41,7 +51,67 @@ std::string Setting(const char* name)
                            : std::string(name) + "=" + value.toStdString();
 }
 
-// Qt tells of each window system it could not reach, then aborts where none answers.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// Without libxcb, taken as not answering.
+bool XAnswers()
+{
+#if MYORUPA_XCB
+    xcb_connection_t* const connection = xcb_connect(nullptr, nullptr);
+    const bool answers = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return answers;
+#else
+    return false;
+#endif
+}
+
+// Where libwayland looks for the compositor.
+bool WaylandAnswers()
+{
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return true;
+    QByteArray path = qgetenv("WAYLAND_DISPLAY");
+    if (path.isEmpty())
+        path = "wayland-0";
+    if (!path.startsWith('/')) {
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            return false;
+        path = qgetenv("XDG_RUNTIME_DIR") + '/' + path;
+    }
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answers
+        = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
+}
+#endif
+
+// Whether an X server or a Wayland compositor takes a connection, whether or not Qt could use it.
+bool WindowSystemAnswers()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return XAnswers() || WaylandAnswers();
+#else
+    return true; // the system's own
+#endif
+}
+
+// As Qt's own handler writes it on stderr; it cannot be asked from inside a handler.
+void WriteAsQt(QtMsgType type, const char* category, const QString& text)
+{
+    const QMessageLogContext context(nullptr, 0, nullptr, category);
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+// Qt tells of each window system it could not reach or plugin it could not load, then aborts
+// where none served.
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
@@ -49,13 +119,20 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
             { type, context.category ? context.category : "default", text.toStdString() });
         return;
     }
-    const std::string tried = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
-        ? Setting("QT_QPA_PLATFORM") + ", "
-        : std::string();
-    std::fprintf(stderr,
-        "myorupa-bench: no window system answers to show the window on (%s%s, %s).\n"
-        "Start it from a desktop session, or set DISPLAY or WAYLAND_DISPLAY to one.\n",
-        tried.c_str(), Setting("DISPLAY").c_str(), Setting("WAYLAND_DISPLAY").c_str());
+    if (WindowSystemAnswers()) {
+        // One answers that Qt cannot use (a plugin it cannot find or load): Qt's own reasons.
+        for (const HeldMessage& message : held)
+            WriteAsQt(message.type, message.category.c_str(), QString::fromStdString(message.text));
+        WriteAsQt(type, context.category, text);
+    } else {
+        const std::string tried = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+            ? Setting("QT_QPA_PLATFORM") + ", "
+            : std::string();
+        std::fprintf(stderr,
+            "myorupa-bench: no window system answers to show the window on (%s%s, %s).\n"
+            "Start it from a desktop session, or set DISPLAY or WAYLAND_DISPLAY to one.\n",
+            tried.c_str(), Setting("DISPLAY").c_str(), Setting("WAYLAND_DISPLAY").c_str());
+    }
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -13,7 +13,8 @@
 void PrepareWindowSystem();
 
 // The QApplication, on the first window system that answers. Where none does, the program says so
-// in a line or two and ends with status 1, rather than aborting as Qt does.
+// in a line or two, and where one does that Qt cannot use it gives Qt's own reasons; either way
+// it ends with status 1, rather than aborting as Qt does.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 // Ends the program with this status once its window is gone, where the window system needs it.
