@@ -572,14 +572,12 @@ private slots:
         QTest::addColumn<int>("cpuMs");
         QTest::addColumn<QString>("report");
         const QString length = QStringLiteral("9.6秒間計測しました。\n");
-        QTest::newRow("alone on the processor")
-            << 9400 << length + "そのうち98%の時間、CPUはこの計測に使われました。";
-        QTest::newRow("just at the busy share")
-            << 9120 << length + "そのうち95%の時間、CPUはこの計測に使われました。";
-        QTest::newRow("another program took a third") << 6240
-                                                      << length
-                + "そのうち65%の時間、CPUはこの計測に使われました。\n"
-                  "ほかのプログラムがCPUを使っていたため、\nスコアは本来より約35%低くなっています。";
+        const QString share = QStringLiteral("そのうち%1%の時間、CPUはこの計測に使われました。");
+        QString busy = QStringLiteral("\nほかのプログラムがCPUを使っていたため、\n");
+        busy += QStringLiteral("スコアは本来より約35%低くなっています。");
+        QTest::newRow("alone on the processor") << 9400 << length + share.arg(98);
+        QTest::newRow("just at the busy share") << 9120 << length + share.arg(95);
+        QTest::newRow("another program took a third") << 6240 << length + share.arg(65) + busy;
     }
     void resultTellsLengthAndProcessorShare()
     {

@@ -85,13 +85,14 @@ QString RunReport(MonotonicTime length, MonotonicTime cpu)
 {
     const double share = CpuShare(cpu, length);
     const int percent = qRound(share * 100);
+    const QString seconds = QString::number(std::chrono::duration<double>(length).count(), 'f', 1);
     // A line a sentence, the long one in two, so that the tip stays narrow.
-    QString report = QStringLiteral("%1秒間計測しました。\nそのうち%2%の時間、CPUはこの計測に使われました。")
-                         .arg(std::chrono::duration<double>(length).count(), 0, 'f', 1)
-                         .arg(percent);
-    if (share < BusyShare)
-        report += QStringLiteral("\nほかのプログラムがCPUを使っていたため、\nスコアは本来より約%1%低くなっています。")
-                      .arg(100 - percent);
+    QString report = QStringLiteral("%1秒間計測しました。\n").arg(seconds);
+    report += QStringLiteral("そのうち%1%の時間、CPUはこの計測に使われました。").arg(percent);
+    if (share < BusyShare) {
+        report += QStringLiteral("\nほかのプログラムがCPUを使っていたため、\n");
+        report += QStringLiteral("スコアは本来より約%1%低くなっています。").arg(100 - percent);
+    }
     return report;
 }
 
