@@ -134,9 +134,11 @@ int main(int argc, char** argv)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
+        const MonotonicTime cpu = ThreadCpuTime();
         const auto start = Monotonic::now();
         form.Command1->click();
         const double seconds = SecondsSince(start);
+        const double cpuSeconds = CpuSecondsSince(cpu);
         running = false;
         poster.join();
         QCoreApplication::processEvents();
@@ -146,8 +148,9 @@ int main(int argc, char** argv)
                 worst, std::chrono::duration<double, std::milli>(wakes[i] - wakes[i - 1]).count());
         const std::int64_t score
             = form.Label1->text().section(QStringLiteral("杯"), 0, 0).toLongLong();
-        return WindowSample { { score, IterationsOfRun(score, form.State().Tick), seconds },
-            worst };
+        return WindowSample {
+            { score, IterationsOfRun(score, form.State().Tick), seconds, 0, cpuSeconds }, worst
+        };
     };
 
     std::vector<double> windowRates, nullRates, pairedRatios;
@@ -169,9 +172,10 @@ int main(int argc, char** argv)
         worstGap = std::max(worstGap, w.WorstGapMs);
         std::printf(
             "run %d: window score=%lld iterations=%lld seconds=%.3f iterations_per_second=%.0f"
-            " worst_event_gap_ms=%.2f | null view score=%lld iterations_per_second=%.0f\n",
+            " cpu_share=%.4f worst_event_gap_ms=%.2f | null view score=%lld"
+            " iterations_per_second=%.0f cpu_share=%.4f\n",
             i, (long long)w.Run.Score, (long long)w.Run.Iterations, w.Run.Seconds, w.Run.Rate(),
-            w.WorstGapMs, (long long)n.Score, n.Rate());
+            w.Run.CpuShare(), w.WorstGapMs, (long long)n.Score, n.Rate(), n.CpuShare());
         std::fflush(stdout);
     }
     // What one frame change costs once it is painted, sent to the display with the label over
