@@ -3,6 +3,7 @@
 
 #include "FakeRunView.h"
 #include "Form1.h"
+#include "Luminance.h"
 
 #include <QAbstractAnimation>
 #include <QAccessible>
@@ -199,17 +200,6 @@ QString Box(const QRect& r)
         .arg(r.top())
         .arg(r.right())
         .arg(r.bottom());
-}
-
-// Relative luminance, of sRGB.
-double Luminance(QRgb pixel)
-{
-    auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel))
-        + 0.0722 * linear(qBlue(pixel));
 }
 
 // Runs of one iteration each, as many as are started: a start reading, then the target second.

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 // SPDX-License-Identifier: MIT
 
+#include "Luminance.h"
 #include "Pictures.h"
 
 #include <QFile>
@@ -10,24 +11,12 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <cmath>
-
 namespace {
 
 QByteArray ReadResource(const QString& name)
 {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Relative luminance of an sRGB colour, as the contrast formula wants it.
-double Luminance(QRgb c)
-{
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
 }
 
 // Each 2 × 2 block of pixels averaged into one.
