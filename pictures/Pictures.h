@@ -71,8 +71,8 @@ QImage ReadIconImage(int scale = 1);
 using FrameSet = std::array<QPixmap, FrameCount>;
 FrameSet LoadFrames(qreal devicePixelRatio = 1);
 
-// ChangedArea[a][b]: the smallest rectangle, in logical pixels, outside which frames a and b are
-// the same, so that switching from one to the other repaints only what changes.
+// ChangedAreas(frames)[a][b]: the smallest rectangle, in logical pixels, outside which frames a
+// and b are the same, so that switching from one to the other repaints only what changes.
 using FrameChanges = std::array<std::array<QRect, FrameCount>, FrameCount>;
 FrameChanges ChangedAreas(const FrameSet& frames);
 

@@ -329,7 +329,7 @@ void FixedPlacement::AskBack()
 
 bool FixedPlacement::AtOwnSize() const
 {
-    // Not minimised either: mutter 48 hides a window until its frame is made.
+    // Minimised too: mutter 48 hides a window until its frame is made.
     return !(window.windowState() & Enlarged) && window.size() == window.minimumSize();
 }
 
