@@ -194,26 +194,47 @@ private slots:
     {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<int>("pixels");
-        QTest::addColumn<int>("sameAsStoredAt"); // 0: scaled from the 2x frames
+        QTest::addColumn<int>("drawnFrom"); // the stored scale
         QTest::newRow("1: the 1x files") << 1.0 << 120 << 1;
+        QTest::newRow("1.25") << 1.25 << 150 << 2;
+        QTest::newRow("1.5") << 1.5 << 180 << 2;
+        QTest::newRow("1.75") << 1.75 << 210 << 2;
         QTest::newRow("2: the 2x files") << 2.0 << 240 << 2;
-        QTest::newRow("1.25") << 1.25 << 150 << 0;
-        QTest::newRow("1.5") << 1.5 << 180 << 0;
-        QTest::newRow("1.33, pixels not a whole number") << 1.33 << 160 << 0;
-        QTest::newRow("3") << 3.0 << 360 << 0;
+        QTest::newRow("1.33, pixels not a whole number") << 1.33 << 160 << 2;
+        QTest::newRow("3") << 3.0 << 360 << 2;
     }
-    // The frames for a display come in its own pixels and still cover the 120-pixel box.
+    // The frames for a display come in its own pixels, cover the 120-pixel box, and are drawn
+    // from the stored frames of at least its ratio, the largest where none is: at a stored scale
+    // they are its very pixels, between the stored scales nearer its frames resized than the
+    // other scale's, never the coarser frames enlarged.
     void framesForDisplay()
     {
         QFETCH(qreal, ratio);
         QFETCH(int, pixels);
-        QFETCH(int, sameAsStoredAt);
-        const QPixmap frame = LoadFrames(ratio)[5];
-        QCOMPARE(frame.size(), QSize(pixels, pixels));
-        QCOMPARE(frame.deviceIndependentSize(), QSizeF(FramePixels, FramePixels));
-        if (sameAsStoredAt)
-            QCOMPARE(frame.toImage().convertToFormat(QImage::Format_RGB32),
-                ReadFrame(5, sameAsStoredAt));
+        QFETCH(int, drawnFrom);
+        const FrameSet frames = LoadFrames(ratio);
+        for (int k = 0; k < FrameCount; ++k) {
+            const QPixmap& frame = frames[std::size_t(k)];
+            QCOMPARE(frame.size(), QSize(pixels, pixels));
+            QCOMPARE(frame.deviceIndependentSize(), QSizeF(FramePixels, FramePixels));
+            const QImage shown = frame.toImage().convertToFormat(QImage::Format_RGB32);
+            if (pixels == FramePixels * drawnFrom) {
+                QCOMPARE(shown, ReadFrame(k, drawnFrom));
+                continue;
+            }
+            auto resized = [&](int scale) {
+                return ReadFrame(k, scale).scaled(
+                    pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            };
+            const double from = MeanDifference(shown, resized(drawnFrom));
+            const double fromOther = MeanDifference(shown, resized(3 - drawnFrom));
+            QVERIFY2(from < fromOther,
+                qPrintable(QStringLiteral("frame %1: %2 from the %3x frames, %4 from the others")
+                               .arg(k)
+                               .arg(from)
+                               .arg(drawnFrom)
+                               .arg(fromOther)));
+        }
     }
 
     // Each 2x frame is its 1x frame drawn finer: shrunk to 120 pixels it differs from that frame
