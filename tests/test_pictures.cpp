@@ -115,6 +115,54 @@ private slots:
         QCOMPARE(U32(data, at), expected);
     }
 
+    // Our readers read only the layouts they know, and nothing past the data's end: a picture
+    // cut short, or whose headers point past its end, is Qt's readers' to read. Qt leaves the
+    // rows it finds no data for as they were allocated, so the images are compared by size and
+    // kind; a read past the end is the sanitizers' to catch.
+    void readersStopAtTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("data");
+        // Set to `value` at `at`, little-endian.
+        auto patched = [](QByteArray data, qsizetype at, quint32 value) {
+            qToLittleEndian(value, data.data() + at);
+            return data;
+        };
+        const QByteArray bmp = ReadResource(FrameResource(0));
+        for (const qsizetype size : { 0, 2, 14, 53, 54, 55, 54 + 360 * 60, 54 + 360 * 120 - 1 })
+            QTest::addRow("frame cut to %d bytes", int(size))
+                << QByteArray("BMP") << bmp.left(size);
+        QTest::newRow("frame's pixels said to start at its end")
+            << QByteArray("BMP") << patched(bmp, 10, quint32(bmp.size()));
+        QTest::newRow("frame said to be a row higher")
+            << QByteArray("BMP") << patched(bmp, 22, 121);
+        QTest::newRow("frame said to be a pixel wider")
+            << QByteArray("BMP") << patched(bmp, 18, 121);
+
+        const QByteArray ico = ReadResource(IconResource());
+        const qsizetype image = U32(ico, 18), pixels = image + 40 + 256 * 4;
+        for (const qsizetype size : { qsizetype(0), qsizetype(6), image, image + 39, image + 40,
+                 pixels, pixels + 32 * 32, ico.size() - 1 })
+            QTest::addRow("icon cut to %d bytes", int(size)) << QByteArray("ICO") << ico.left(size);
+        QTest::newRow("icon's image said to start at its end")
+            << QByteArray("ICO") << patched(ico, 18, quint32(ico.size()));
+        QTest::newRow("icon said to be a row higher")
+            << QByteArray("ICO") << patched(ico, image + 8, 2 * 33);
+        QTest::newRow("icon said to be a pixel wider")
+            << QByteArray("ICO") << patched(ico, image + 4, 33);
+        QTest::newRow("icon said to be the widest there is")
+            << QByteArray("ICO") << patched(ico, image + 4, 0x7fffffff);
+    }
+    void readersStopAtTheEnd()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, data);
+        const QImage ours = format == "BMP" ? ReadBitmap(data) : ReadIcon(data);
+        const QImage qts = QImage::fromData(data, format.constData());
+        QCOMPARE(ours.size(), qts.size());
+        QCOMPARE(ours.format(), qts.format());
+    }
+
     void iconFile_data() { Scales(); }
     // The icon: one image, 8 bits per pixel, 256-colour palette, 1-bit mask, 32 × 32 at 1× and
     // 64 × 64 at 2×; our reader agrees with Qt's wherever the mask shows a pixel.
