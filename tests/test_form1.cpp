@@ -451,6 +451,55 @@ private slots:
                 + outside.mid(0, 8).join(", ")));
     }
 
+    // The label paints its text and the outline round it, nothing else: over a light picture,
+    // every pixel of its seen part that is neither text nor next to it is the picture's own.
+    void labelPaintsOnlyTextAndOutline_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : { "いただきます", "1", "8888888", "19281杯食べた。" })
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void labelPaintsOnlyTextAndOutline()
+    {
+        QFETCH(QString, text);
+        Form1 form;
+        const qreal scale = form.devicePixelRatioF();
+        const QColor light(200, 225, 250);
+        QPixmap picture(form.Image1->size() * scale);
+        picture.setDevicePixelRatio(scale);
+        picture.fill(light);
+        form.SetCountText(text.toStdString());
+        form.Image1->SetPicture(picture);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        WholeLabel own(*form.Label1, false);
+        const QImage ink = own.Paint(text);
+        const QPoint toInk = own.Origin() - form.Label1->pos() * scale;
+        auto nearText = [&](QPoint p) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((ink.pixel(p + toInk + QPoint(dx, dy)) & 0xffffff) != 0)
+                        return true;
+            return false;
+        };
+        const QRect seen(form.Label1->pos() * scale, SeenPixels(scale));
+        QStringList changed;
+        int outline = 0;
+        for (int y = seen.top(); y <= seen.bottom(); ++y) {
+            for (int x = seen.left(); x <= seen.right(); ++x) {
+                const QPoint p(x, y);
+                if (nearText(p))
+                    outline += Luminance(screen.pixel(p)) < 0.05;
+                else if (screen.pixel(p) != light.rgb())
+                    changed << QStringLiteral("%1,%2").arg(x).arg(y);
+            }
+        }
+        QVERIFY2(outline > 20, qPrintable(QString::number(outline)));
+        QVERIFY2(changed.isEmpty(),
+            qPrintable(QString::number(changed.size()) + ": " + changed.mid(0, 12).join(' ')));
+    }
+
     // Over every frame, the count stays legible: no light pixel of the text, its smoothed edge
     // included, touches a light pixel of the picture, where the fist and the food lie under it
     // too.
