@@ -202,6 +202,41 @@ QString Box(const QRect& r)
         .arg(r.bottom());
 }
 
+// The texts whose ink, as `label` draws them, leaves `room`, each with where its ink lies.
+QStringList InkOutside(WholeLabel& label, const QRect& room, const QStringList& texts)
+{
+    QStringList outside;
+    for (const QString& text : texts)
+        if (const QRect ink = label.Ink(text); !room.contains(ink))
+            outside << text + " at " + Box(ink);
+    return outside;
+}
+
+QString Outside(const QStringList& outside, const QRect& room)
+{
+    return QString::number(outside.size()) + " outside " + Box(room) + ": "
+        + outside.mid(0, 8).join(", ");
+}
+
+// Label1's seen part, in device pixels, as the window shows `text` over a black picture; and as
+// a label made afresh with Label1's fits paints it there.
+std::pair<QImage, QImage> ShownAndFresh(Form1& form, const QString& text)
+{
+    const qreal scale = form.devicePixelRatioF();
+    QPixmap black(form.Image1->size() * scale);
+    black.setDevicePixelRatio(scale);
+    black.fill(Qt::black);
+    form.SetCountText(text.toStdString());
+    form.Image1->SetPicture(black);
+    const QRect seen(form.Label1->pos() * scale, SeenPixels(scale));
+    QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(seen);
+    WholeLabel fresh(*form.Label1, true);
+    QImage painted = fresh.Paint(text).copy(seen.translated(fresh.Origin() - seen.topLeft()));
+    shown.setDevicePixelRatio(1);
+    painted.setDevicePixelRatio(1);
+    return { shown, painted };
+}
+
 // Runs of one iteration each, as many as are started: a start reading, then the target second.
 TimeSource OneIterationRuns(std::shared_ptr<int> reads)
 {
@@ -384,35 +419,17 @@ private slots:
     {
         QFETCH(QStringList, texts);
         Form1 form;
-        QPixmap black(form.Image1->size() * form.devicePixelRatioF());
-        black.setDevicePixelRatio(form.devicePixelRatioF());
-        black.fill(Qt::black);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const qreal scale = form.devicePixelRatioF();
-        WholeLabel own(*form.Label1, false), outlined(*form.Label1, true);
+        WholeLabel own(*form.Label1, false);
         const QRect room = InkRoom(*form.Label1);
-        const QRect seen(form.Label1->pos() * scale, SeenPixels(scale));
-        QStringList outside;
-        for (qsizetype i = 0; i < texts.size(); ++i) {
-            const QRect ink = own.Ink(texts[i]);
-            if (!room.contains(ink))
-                outside << texts[i] + " at " + Box(ink);
-            // On the screen, for some of them.
-            if (i % 37 != 0)
-                continue;
-            form.SetCountText(texts[i].toStdString());
-            form.Image1->SetPicture(black);
-            QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(seen);
-            QImage painted = outlined.Paint(texts[i]).copy(
-                seen.translated(outlined.Origin() - seen.topLeft()));
-            screen.setDevicePixelRatio(1);
-            painted.setDevicePixelRatio(1);
-            QVERIFY2(screen == painted, qPrintable(texts[i]));
+        const QStringList outside = InkOutside(own, room, texts);
+        QVERIFY2(outside.isEmpty(), qPrintable(Outside(outside, room)));
+        // On the screen, for some of them.
+        for (qsizetype i = 0; i < texts.size(); i += 37) {
+            const auto [shown, fresh] = ShownAndFresh(form, texts[i]);
+            QVERIFY2(shown == fresh, qPrintable(texts[i]));
         }
-        QVERIFY2(outside.isEmpty(),
-            qPrintable(QString::number(outside.size()) + " outside " + Box(room) + ": "
-                + outside.mid(0, 8).join(", ")));
     }
 
     // The fit goes by the ink the face draws, not by what its metrics promise: a face drawn
@@ -441,14 +458,11 @@ private slots:
         probe.SetFits(FitKinds(probe, { 12, 11, 10, 9 }, Label1Texts()));
         WholeLabel whole(probe, false);
         const QRect room = InkRoom(probe);
-        QStringList outside;
+        QStringList texts;
         for (const TextKind& kind : Label1Texts())
-            for (const QString& text : TextsOf(kind))
-                if (const QRect ink = whole.Ink(text); !room.contains(ink))
-                    outside << text + " at " + Box(ink);
-        QVERIFY2(outside.isEmpty(),
-            qPrintable(QString::number(outside.size()) + " outside " + Box(room) + ": "
-                + outside.mid(0, 8).join(", ")));
+            texts << TextsOf(kind);
+        const QStringList outside = InkOutside(whole, room, texts);
+        QVERIFY2(outside.isEmpty(), qPrintable(Outside(outside, room)));
     }
 
     // The label paints its text and the outline round it, nothing else: over a light picture,
@@ -752,8 +766,9 @@ private slots:
     }
 
     // Moved to a screen of another scale, the window draws for that screen: its frames are the
-    // stored pictures for it, pixel for pixel, and every kind of text lies whole in the label's
-    // seen part. Moved during a run, it does so when the run ends.
+    // stored pictures for it, pixel for pixel, every kind of text lies whole in the label's seen
+    // part, and the text shown is drawn afresh at that scale. Moved during a run, it does so when
+    // the run ends.
     void followsScreenScale_data()
     {
         QTest::addColumn<bool>("duringRun");
@@ -808,12 +823,14 @@ private slots:
                 aboveLabel(ReadFrame(FrameShown(form), PictureScale(scale))));
             WholeLabel own(*form.Label1, false);
             const QRect room = InkRoom(*form.Label1);
-            QStringList outside;
+            QStringList texts;
             for (const TextKind& kind : Label1Texts())
-                for (const QString& text : TextsOf(kind).mid(0, 12))
-                    if (const QRect ink = own.Ink(text); !room.contains(ink))
-                        outside << text + " at " + Box(ink);
-            QVERIFY2(outside.isEmpty(), qPrintable(outside.mid(0, 8).join(", ")));
+                texts << TextsOf(kind).mid(0, 12);
+            const QStringList outside = InkOutside(own, room, texts);
+            QVERIFY2(outside.isEmpty(), qPrintable(Outside(outside, room)));
+            // What it shows is drawn for this scale, not kept from the last.
+            const auto [shown, fresh] = ShownAndFresh(form, form.Label1->text());
+            QVERIFY2(shown == fresh, qPrintable(form.Label1->text()));
         }
     }
 
