@@ -432,6 +432,36 @@ private slots:
         }
     }
 
+    // Every kind of text is centred down the seen part, its outline with it, a spare row going
+    // below; where the outline cannot fit, its top is kept inside.
+    void labelCentredDown()
+    {
+        Form1 form;
+        WholeLabel own(*form.Label1, false);
+        const int rows = SeenPixels(form.devicePixelRatioF()).height();
+        QStringList off;
+        for (const TextKind& kind : Label1Texts()) {
+            // Each digit, as far as it reaches up and down.
+            QStringList texts;
+            if (kind.Digits == 0)
+                texts << kind.Rest;
+            for (char16_t digit = u'0'; kind.Digits > 0 && digit <= u'9'; ++digit)
+                texts << QString(kind.Digits, QChar(digit)) + kind.Rest;
+            QRect ink;
+            for (const QString& text : texts)
+                ink |= own.Ink(text);
+            const int above = ink.top() - 1, below = rows - 2 - ink.bottom();
+            const QString name = QStringLiteral("%1 digits + \"%2\": %3 rows above, %4 below")
+                                     .arg(kind.Digits)
+                                     .arg(kind.Rest)
+                                     .arg(above)
+                                     .arg(below);
+            if (below >= 0 ? below - above < 0 || below - above > 1 : above != 0)
+                off << name;
+        }
+        QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
+    }
+
     // The fit goes by the ink the face draws, not by what its metrics promise: a face drawn
     // without bold (as on a Windows build), or slanted so that its ink leans past its advance,
     // keeps every text in the seen part too.
