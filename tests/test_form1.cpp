@@ -132,6 +132,16 @@ private:
     qreal scale;
 };
 
+// `probe` set up as `label`, in `font`, its texts fitted as Label1's are.
+void FitLike(CountLabel& probe, const CountLabel& label, const QFont& font)
+{
+    probe.setGeometry(label.geometry());
+    probe.setContentsMargins(label.contentsMargins());
+    probe.setPalette(label.palette());
+    probe.setFont(font);
+    probe.SetFits(FitKinds(probe, { 12, 11, 10, 9 }, Label1Texts()));
+}
+
 // The texts of one of Label1's kinds, as far as their ink goes: each digit first, then one digit
 // repeated; for a count also one digit repeated, then each digit last.
 QStringList TextsOf(const TextKind& kind)
@@ -253,8 +263,10 @@ private slots:
     {
         Form1 form;
         QCOMPARE(form.windowTitle(), QStringLiteral("みょるぱベンチ"));
+        // Fixed at the client area's size.
         QCOMPARE(form.size(), QSize(119, 143));
-        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.minimumSize(), QSize(119, 143));
+        QCOMPARE(form.maximumSize(), QSize(119, 143));
         const Qt::WindowFlags flags = form.windowFlags();
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
@@ -332,24 +344,57 @@ private slots:
         QCOMPARE(a->role(), role);
     }
 
-    // White with a dark outline, right-aligned, bold, in the Japanese Gothic face at hand.
+    // White, right-aligned, bold, in the Japanese Gothic face at hand, as painted: its text has
+    // pixels of pure white; a count ends where a count of the same last digit ends, whatever its
+    // length, at the right of the seen part; its strokes are heavier than the face's regular
+    // ones. (Its outline and clear background: labelPaintsOnlyTextAndOutline.)
     void labelLook()
     {
         Form1 form;
-        const QPalette palette = form.Label1->palette();
-        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::white));
-        QVERIFY(Luminance(palette.color(QPalette::Shadow).rgb()) < 0.05);
-        QVERIFY(!form.Label1->autoFillBackground());
-        QCOMPARE(form.Label1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-        const QFontInfo info(form.Label1->font());
-        QVERIFY(info.bold());
-        const QString family = qEnvironmentVariable("EXPECT_LABEL_FAMILY");
-        if (family.isEmpty()) {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage shown = ShownAndFresh(form, QStringLiteral("いただきます")).first;
+        int white = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                white += shown.pixel(x, y) == qRgb(255, 255, 255);
+        QVERIFY2(white > 20, qPrintable(QString::number(white)));
+
+        WholeLabel own(*form.Label1, false);
+        const QRect room = InkRoom(*form.Label1);
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            const QRect one = own.Ink(QString(QChar(digit)));
+            const QRect seven = own.Ink(QString(LongestCount - 1, u'1') + QChar(digit));
+            QVERIFY2(qAbs(one.right() - seven.right()) <= 1
+                    && one.right() >= room.right() - 5 * form.devicePixelRatioF(),
+                qPrintable(QString(QChar(digit)) + ": " + Box(one) + ", " + Box(seven)));
+        }
+
+        QFont font = form.Label1->font();
+        font.setBold(false);
+        CountLabel regular;
+        FitLike(regular, *form.Label1, font);
+        auto inked = [](WholeLabel& label) {
+            const QImage painted = label.Paint(QStringLiteral("いただきます"));
+            int pixels = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    pixels += qRed(painted.pixel(x, y)) >= 64;
+            return pixels;
+        };
+        WholeLabel thin(regular, false);
+        const int bold = inked(own), plain = inked(thin);
+        QVERIFY2(
+            bold > plain * 1.1, qPrintable(QStringLiteral("%1 against %2").arg(bold).arg(plain)));
+
+        const QString family = QFontInfo(form.Label1->font()).family();
+        const QString expected = qEnvironmentVariable("EXPECT_LABEL_FAMILY");
+        if (expected.isEmpty()) {
             QVERIFY2(QStringList({ "MS Gothic", "ＭＳ ゴシック", "IPAGothic", "IPAゴシック" })
-                         .contains(info.family()),
-                qPrintable(info.family()));
+                         .contains(family),
+                qPrintable(family));
         } else {
-            QCOMPARE(info.family(), family);
+            QCOMPARE(family, expected);
         }
     }
 
@@ -477,15 +522,11 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(bool, italic);
         Form1 form;
-        CountLabel probe;
-        probe.setGeometry(form.Label1->geometry());
-        probe.setContentsMargins(form.Label1->contentsMargins());
-        probe.setPalette(form.Label1->palette());
         QFont font = form.Label1->font();
         font.setBold(bold);
         font.setItalic(italic);
-        probe.setFont(font);
-        probe.SetFits(FitKinds(probe, { 12, 11, 10, 9 }, Label1Texts()));
+        CountLabel probe;
+        FitLike(probe, *form.Label1, font);
         WholeLabel whole(probe, false);
         const QRect room = InkRoom(probe);
         QStringList texts;
