@@ -715,17 +715,16 @@ private slots:
         QVERIFY2(white > 60 * scale * scale, qPrintable(QString::number(white)));
     }
 
-    // The style the platform chose. On Windows, Windows 11's own from Windows 11 on, otherwise
-    // Windows Vista's to 10's; where EXPECT_WINDOWS_STYLE is set, that one.
+    // The style Windows' platform chose: Windows 11's own from Windows 11 on, otherwise Windows
+    // Vista's to 10's; where EXPECT_WINDOWS_STYLE is set, that one.
     void styleChosen()
     {
+        if (QGuiApplication::platformName() != QStringLiteral("windows"))
+            QSKIP("only Windows' platform chooses among Windows' styles");
         const QString chosen = QApplication::style()->name();
         const QOperatingSystemVersion system = QOperatingSystemVersion::current();
-        qInfo("%s %d.%d.%d, platform %s: the style %s", qPrintable(system.name()),
-            system.majorVersion(), system.minorVersion(), system.microVersion(),
-            qPrintable(QGuiApplication::platformName()), qPrintable(chosen));
-        if (QGuiApplication::platformName() != QStringLiteral("windows"))
-            return;
+        qInfo("%s %d.%d.%d: the style %s", qPrintable(system.name()), system.majorVersion(),
+            system.minorVersion(), system.microVersion(), qPrintable(chosen));
         QCOMPARE(chosen,
             system >= QOperatingSystemVersion::Windows11 ? QStringLiteral("windows11")
                                                          : QStringLiteral("windowsvista"));
