@@ -247,10 +247,20 @@ std::pair<QImage, QImage> ShownAndFresh(Form1& form, const QString& text)
     return { shown, painted };
 }
 
-// Runs of one iteration each, as many as are started: a start reading, then the target second.
-TimeSource OneIterationRuns(std::shared_ptr<int> reads)
+// Runs of `iterations` iterations each, as many as are started: a start reading, the
+// iterations' readings, the target second. `during(i)`, when given, is called at each run's
+// reading i, so a test can act inside every run.
+TimeSource RepeatedRuns(int iterations, std::function<void(int)> during = {})
 {
-    return [reads] { return TimeText::From((*reads)++ % 2 == 0 ? "12:34:56" : "12:35:06"); };
+    auto reads = std::make_shared<int>(0);
+    return [=] {
+        const int i = (*reads)++;
+        if (during)
+            during(i);
+        if (i == iterations)
+            *reads = 0;
+        return TimeText::From(i < iterations ? "12:34:56" : "12:35:06");
+    };
 }
 
 }
@@ -657,16 +667,8 @@ private slots:
                 labelDuring = self->Label1->text();
             }
         };
-        auto reads = std::make_shared<int>(0);
-        // Each run: 18500 iterations (two servings), then the target second.
-        const TimeSource clock = [&, reads] {
-            const int i = (*reads)++;
-            watch(i);
-            if (i == 18500)
-                *reads = 0;
-            return TimeText::From(i < 18500 ? "12:34:56" : "12:35:06");
-        };
-        Form1 form(clock);
+        // Each run: two servings.
+        Form1 form(RepeatedRuns(18500, watch));
         self = &form;
         form.show();
 
@@ -858,16 +860,10 @@ private slots:
             self->move(screen->geometry().topLeft() + QPoint(40, 40));
         };
         // Each run: two servings, moved to the other screen on the way.
-        auto reads = std::make_shared<int>(0);
-        const TimeSource clock = [&, reads] {
-            const int i = (*reads)++;
+        Form1 form(RepeatedRuns(18500, [&](int i) {
             if (i == 1000)
                 moveTo(to == screens[1] ? screens[0] : screens[1]);
-            if (i == 18500)
-                *reads = 0;
-            return TimeText::From(i < 18500 ? "12:34:56" : "12:35:06");
-        };
-        Form1 form(clock);
+        }));
         self = &form;
         moveTo(screens[0]);
         form.show();
@@ -927,14 +923,14 @@ private slots:
     {
         QFETCH(Qt::Key, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
-        const auto reads = std::make_shared<int>(0);
-        Form1 form(OneIterationRuns(reads));
+        int reads = 0;
+        Form1 form(RepeatedRuns(1, [&](int) { ++reads; }));
         form.show();
         QSignalSpy clicked(form.Command1, &QPushButton::clicked);
 
         QTest::keyClick(form.Command1, key, modifiers);
         QCOMPARE(clicked.count(), 1);
-        QCOMPARE(*reads, 2);
+        QCOMPARE(reads, 2);
         QCOMPARE(form.Label1->text(), QStringLiteral("0杯食べた。"));
 
         QTest::keyPress(form.Command1, key, modifiers);
@@ -943,7 +939,7 @@ private slots:
             QCoreApplication::sendEvent(form.Command1, &repeated);
         QTest::keyRelease(form.Command1, key, modifiers);
         QCOMPARE(clicked.count(), 2);
-        QCOMPARE(*reads, 4);
+        QCOMPARE(reads, 4);
 
         // A repeat read apart from its release, as when a run keeps the window busy: a
         // release and a press of the same moment, neither marked as a repeat.
