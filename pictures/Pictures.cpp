@@ -8,8 +8,9 @@
 #include <QtEndian>
 
 // Both formats are read here rather than through Qt's image readers: the first use of those
-// loads the image plugins, which took longer than reading all eight pictures. Anything but the
-// exact layouts our generator writes is handed to Qt's readers.
+// loads the image plugins, which costs start-up 1.5 to 3 ms, more than reading all the pictures.
+// Anything but the exact layouts our generator writes is handed to Qt's readers. A field past
+// the data's end reads 0, so only the pixels' end needs checking.
 
 namespace {
 
@@ -20,11 +21,12 @@ QString ScaleSuffix(int scale)
     return scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
 }
 
-// An uncompressed 24-bit Windows bitmap, rows bottom-up.
+}
+
 QImage ReadBitmap(const QByteArray& bmp)
 {
-    if (bmp.size() < 54 || !bmp.startsWith("BM") || U32(bmp, 14) != 40 || U16(bmp, 28) != 24
-        || U32(bmp, 30) != 0 || I32(bmp, 18) <= 0 || I32(bmp, 22) <= 0)
+    if (!bmp.startsWith("BM") || U32(bmp, 14) != 40 || U16(bmp, 28) != 24 || U32(bmp, 30) != 0
+        || I32(bmp, 18) <= 0 || I32(bmp, 22) <= 0)
         return QImage::fromData(bmp, "BMP");
     const int width = I32(bmp, 18), height = I32(bmp, 22);
     const qsizetype stride = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
@@ -42,18 +44,16 @@ QImage ReadBitmap(const QByteArray& bmp)
     return image;
 }
 
-// A one-image icon: 8 bits per pixel, 256-colour palette, 1-bit transparency mask.
 QImage ReadIcon(const QByteArray& ico)
 {
-    if (ico.size() < 22 + 40 || U16(ico, 2) != 1 || U16(ico, 4) != 1)
-        return QImage::fromData(ico, "ICO");
     const qsizetype at = U32(ico, 18);
-    if (at + 40 > ico.size() || U32(ico, at) != 40 || U16(ico, at + 14) != 8
+    if (U16(ico, 2) != 1 || U16(ico, 4) != 1 || U32(ico, at) != 40 || U16(ico, at + 14) != 8
         || U32(ico, at + 16) != 0)
         return QImage::fromData(ico, "ICO");
     const int width = I32(ico, at + 4), height = I32(ico, at + 8) / 2;
     const qsizetype palette = at + 40, pixels = palette + 256 * 4;
-    const qsizetype stride = (width + 3) & ~3, maskStride = ((width + 31) / 32) * 4;
+    const qsizetype stride = (qsizetype(width) + 3) & ~qsizetype(3);
+    const qsizetype maskStride = (qsizetype(width) + 31) / 32 * 4;
     const qsizetype mask = pixels + stride * height;
     if (width <= 0 || height <= 0 || mask + maskStride * height > ico.size())
         return QImage::fromData(ico, "ICO");
@@ -70,6 +70,8 @@ QImage ReadIcon(const QByteArray& ico)
     }
     return image;
 }
+
+namespace {
 
 // Device pixels to the logical pixels that cover them.
 QRect ToLogical(const QRect& box, qreal scale)

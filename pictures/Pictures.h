@@ -60,6 +60,12 @@ template <typename Marked> QRect MarkedBox(const QRect& area, Marked marked)
 QString FrameResource(int frame, int scale = 1);
 QString IconResource(int scale = 1);
 
+// The layouts the pictures are stored in: an uncompressed 24-bit Windows bitmap, rows bottom-up;
+// a one-image icon of 8 bits per pixel, a 256-colour palette and a 1-bit transparency mask.
+// Anything else, a file cut short among it, is read by Qt's readers.
+QImage ReadBitmap(const QByteArray& bmp);
+QImage ReadIcon(const QByteArray& ico);
+
 // The pictures as stored, read afresh at each call.
 QImage ReadFrame(int frame, int scale = 1);
 QImage ReadIconImage(int scale = 1);
@@ -71,8 +77,8 @@ QImage ReadIconImage(int scale = 1);
 using FrameSet = std::array<QPixmap, FrameCount>;
 FrameSet LoadFrames(qreal devicePixelRatio = 1);
 
-// ChangedArea[a][b]: the smallest rectangle, in logical pixels, outside which frames a and b are
-// the same, so that switching from one to the other repaints only what changes.
+// ChangedAreas(frames)[a][b]: the smallest rectangle, in logical pixels, outside which frames a
+// and b are the same, so that switching from one to the other repaints only what changes.
 using FrameChanges = std::array<std::array<QRect, FrameCount>, FrameCount>;
 FrameChanges ChangedAreas(const FrameSet& frames);
 

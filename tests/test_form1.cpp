@@ -3,6 +3,7 @@
 
 #include "FakeRunView.h"
 #include "Form1.h"
+#include "Luminance.h"
 
 #include <QAbstractAnimation>
 #include <QAccessible>
@@ -131,6 +132,16 @@ private:
     qreal scale;
 };
 
+// `probe` set up as `label`, in `font`, its texts fitted as Label1's are.
+void FitLike(CountLabel& probe, const CountLabel& label, const QFont& font)
+{
+    probe.setGeometry(label.geometry());
+    probe.setContentsMargins(label.contentsMargins());
+    probe.setPalette(label.palette());
+    probe.setFont(font);
+    probe.SetFits(FitKinds(probe, { 12, 11, 10, 9 }, Label1Texts()));
+}
+
 // The texts of one of Label1's kinds, as far as their ink goes: each digit first, then one digit
 // repeated; for a count also one digit repeated, then each digit last.
 QStringList TextsOf(const TextKind& kind)
@@ -201,21 +212,55 @@ QString Box(const QRect& r)
         .arg(r.bottom());
 }
 
-// Relative luminance, of sRGB.
-double Luminance(QRgb pixel)
+// The texts whose ink, as `label` draws them, leaves `room`, each with where its ink lies.
+QStringList InkOutside(WholeLabel& label, const QRect& room, const QStringList& texts)
 {
-    auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel))
-        + 0.0722 * linear(qBlue(pixel));
+    QStringList outside;
+    for (const QString& text : texts)
+        if (const QRect ink = label.Ink(text); !room.contains(ink))
+            outside << text + " at " + Box(ink);
+    return outside;
 }
 
-// Runs of one iteration each, as many as are started: a start reading, then the target second.
-TimeSource OneIterationRuns(std::shared_ptr<int> reads)
+QString Outside(const QStringList& outside, const QRect& room)
 {
-    return [reads] { return TimeText::From((*reads)++ % 2 == 0 ? "12:34:56" : "12:35:06"); };
+    return QString::number(outside.size()) + " outside " + Box(room) + ": "
+        + outside.mid(0, 8).join(", ");
+}
+
+// Label1's seen part, in device pixels, as the window shows `text` over a black picture; and as
+// a label made afresh with Label1's fits paints it there.
+std::pair<QImage, QImage> ShownAndFresh(Form1& form, const QString& text)
+{
+    const qreal scale = form.devicePixelRatioF();
+    QPixmap black(form.Image1->size() * scale);
+    black.setDevicePixelRatio(scale);
+    black.fill(Qt::black);
+    form.ShowCountText(text.toStdString());
+    form.Image1->SetPicture(black);
+    const QRect seen(form.Label1->pos() * scale, SeenPixels(scale));
+    QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(seen);
+    WholeLabel fresh(*form.Label1, true);
+    QImage painted = fresh.Paint(text).copy(seen.translated(fresh.Origin() - seen.topLeft()));
+    shown.setDevicePixelRatio(1);
+    painted.setDevicePixelRatio(1);
+    return { shown, painted };
+}
+
+// Runs of `iterations` iterations each, as many as are started: a start reading, the
+// iterations' readings, the target second. `during(i)`, when given, is called at each run's
+// reading i, so a test can act inside every run.
+TimeSource RepeatedRuns(int iterations, std::function<void(int)> during = {})
+{
+    auto reads = std::make_shared<int>(0);
+    return [=] {
+        const int i = (*reads)++;
+        if (during)
+            during(i);
+        if (i == iterations)
+            *reads = 0;
+        return TimeText::From(i < iterations ? "12:34:56" : "12:35:06");
+    };
 }
 
 }
@@ -228,8 +273,10 @@ private slots:
     {
         Form1 form;
         QCOMPARE(form.windowTitle(), QStringLiteral("みょるぱベンチ"));
+        // Fixed at the client area's size.
         QCOMPARE(form.size(), QSize(119, 143));
-        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.minimumSize(), QSize(119, 143));
+        QCOMPARE(form.maximumSize(), QSize(119, 143));
         const Qt::WindowFlags flags = form.windowFlags();
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
@@ -307,24 +354,57 @@ private slots:
         QCOMPARE(a->role(), role);
     }
 
-    // White with a dark outline, right-aligned, bold, in the Japanese Gothic face at hand.
+    // White, right-aligned, bold, in the Japanese Gothic face at hand, as painted: its text has
+    // pixels of pure white; a count ends where a count of the same last digit ends, whatever its
+    // length, at the right of the seen part; its strokes are heavier than the face's regular
+    // ones. (Its outline and clear background: labelPaintsOnlyTextAndOutline.)
     void labelLook()
     {
         Form1 form;
-        const QPalette palette = form.Label1->palette();
-        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::white));
-        QVERIFY(Luminance(palette.color(QPalette::Shadow).rgb()) < 0.05);
-        QVERIFY(!form.Label1->autoFillBackground());
-        QCOMPARE(form.Label1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-        const QFontInfo info(form.Label1->font());
-        QVERIFY(info.bold());
-        const QString family = qEnvironmentVariable("EXPECT_LABEL_FAMILY");
-        if (family.isEmpty()) {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage shown = ShownAndFresh(form, QStringLiteral("いただきます")).first;
+        int white = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                white += shown.pixel(x, y) == qRgb(255, 255, 255);
+        QVERIFY2(white > 20, qPrintable(QString::number(white)));
+
+        WholeLabel own(*form.Label1, false);
+        const QRect room = InkRoom(*form.Label1);
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            const QRect one = own.Ink(QString(QChar(digit)));
+            const QRect seven = own.Ink(QString(LongestCount - 1, u'1') + QChar(digit));
+            QVERIFY2(qAbs(one.right() - seven.right()) <= 1
+                    && one.right() >= room.right() - 5 * form.devicePixelRatioF(),
+                qPrintable(QString(QChar(digit)) + ": " + Box(one) + ", " + Box(seven)));
+        }
+
+        QFont font = form.Label1->font();
+        font.setBold(false);
+        CountLabel regular;
+        FitLike(regular, *form.Label1, font);
+        auto inked = [](WholeLabel& label) {
+            const QImage painted = label.Paint(QStringLiteral("いただきます"));
+            int pixels = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    pixels += qRed(painted.pixel(x, y)) >= 64;
+            return pixels;
+        };
+        WholeLabel thin(regular, false);
+        const int bold = inked(own), plain = inked(thin);
+        QVERIFY2(
+            bold > plain * 1.1, qPrintable(QStringLiteral("%1 against %2").arg(bold).arg(plain)));
+
+        const QString family = QFontInfo(form.Label1->font()).family();
+        const QString expected = qEnvironmentVariable("EXPECT_LABEL_FAMILY");
+        if (expected.isEmpty()) {
             QVERIFY2(QStringList({ "MS Gothic", "ＭＳ ゴシック", "IPAGothic", "IPAゴシック" })
-                         .contains(info.family()),
-                qPrintable(info.family()));
+                         .contains(family),
+                qPrintable(family));
         } else {
-            QCOMPARE(info.family(), family);
+            QCOMPARE(family, expected);
         }
     }
 
@@ -394,35 +474,47 @@ private slots:
     {
         QFETCH(QStringList, texts);
         Form1 form;
-        QPixmap black(form.Image1->size() * form.devicePixelRatioF());
-        black.setDevicePixelRatio(form.devicePixelRatioF());
-        black.fill(Qt::black);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const qreal scale = form.devicePixelRatioF();
-        WholeLabel own(*form.Label1, false), outlined(*form.Label1, true);
+        WholeLabel own(*form.Label1, false);
         const QRect room = InkRoom(*form.Label1);
-        const QRect seen(form.Label1->pos() * scale, SeenPixels(scale));
-        QStringList outside;
-        for (qsizetype i = 0; i < texts.size(); ++i) {
-            const QRect ink = own.Ink(texts[i]);
-            if (!room.contains(ink))
-                outside << texts[i] + " at " + Box(ink);
-            // On the screen, for some of them.
-            if (i % 37 != 0)
-                continue;
-            form.ShowCountText(texts[i].toStdString());
-            form.Image1->SetPicture(black);
-            QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(seen);
-            QImage painted = outlined.Paint(texts[i]).copy(
-                seen.translated(outlined.Origin() - seen.topLeft()));
-            screen.setDevicePixelRatio(1);
-            painted.setDevicePixelRatio(1);
-            QVERIFY2(screen == painted, qPrintable(texts[i]));
+        const QStringList outside = InkOutside(own, room, texts);
+        QVERIFY2(outside.isEmpty(), qPrintable(Outside(outside, room)));
+        // On the screen, for some of them.
+        for (qsizetype i = 0; i < texts.size(); i += 37) {
+            const auto [shown, fresh] = ShownAndFresh(form, texts[i]);
+            QVERIFY2(shown == fresh, qPrintable(texts[i]));
         }
-        QVERIFY2(outside.isEmpty(),
-            qPrintable(QString::number(outside.size()) + " outside " + Box(room) + ": "
-                + outside.mid(0, 8).join(", ")));
+    }
+
+    // Every kind of text is centred down the seen part, its outline with it, a spare row going
+    // below; where the outline cannot fit, its top is kept inside.
+    void labelCentredDown()
+    {
+        Form1 form;
+        WholeLabel own(*form.Label1, false);
+        const int rows = SeenPixels(form.devicePixelRatioF()).height();
+        QStringList off;
+        for (const TextKind& kind : Label1Texts()) {
+            // Each digit, as far as it reaches up and down.
+            QStringList texts;
+            if (kind.Digits == 0)
+                texts << kind.Rest;
+            for (char16_t digit = u'0'; kind.Digits > 0 && digit <= u'9'; ++digit)
+                texts << QString(kind.Digits, QChar(digit)) + kind.Rest;
+            QRect ink;
+            for (const QString& text : texts)
+                ink |= own.Ink(text);
+            const int above = ink.top() - 1, below = rows - 2 - ink.bottom();
+            const QString name = QStringLiteral("%1 digits + \"%2\": %3 rows above, %4 below")
+                                     .arg(kind.Digits)
+                                     .arg(kind.Rest)
+                                     .arg(above)
+                                     .arg(below);
+            if (below >= 0 ? below - above < 0 || below - above > 1 : above != 0)
+                off << name;
+        }
+        QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
     }
 
     // The fit goes by the ink the face draws, not by what its metrics promise: a face drawn
@@ -440,25 +532,67 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(bool, italic);
         Form1 form;
-        CountLabel probe;
-        probe.setGeometry(form.Label1->geometry());
-        probe.setContentsMargins(form.Label1->contentsMargins());
-        probe.setPalette(form.Label1->palette());
         QFont font = form.Label1->font();
         font.setBold(bold);
         font.setItalic(italic);
-        probe.setFont(font);
-        probe.SetFits(FitKinds(probe, { 12, 11, 10, 9 }, Label1Texts()));
+        CountLabel probe;
+        FitLike(probe, *form.Label1, font);
         WholeLabel whole(probe, false);
         const QRect room = InkRoom(probe);
-        QStringList outside;
+        QStringList texts;
         for (const TextKind& kind : Label1Texts())
-            for (const QString& text : TextsOf(kind))
-                if (const QRect ink = whole.Ink(text); !room.contains(ink))
-                    outside << text + " at " + Box(ink);
-        QVERIFY2(outside.isEmpty(),
-            qPrintable(QString::number(outside.size()) + " outside " + Box(room) + ": "
-                + outside.mid(0, 8).join(", ")));
+            texts << TextsOf(kind);
+        const QStringList outside = InkOutside(whole, room, texts);
+        QVERIFY2(outside.isEmpty(), qPrintable(Outside(outside, room)));
+    }
+
+    // The label paints its text and the outline round it, nothing else: over a light picture,
+    // every pixel of its seen part that is neither text nor next to it is the picture's own.
+    void labelPaintsOnlyTextAndOutline_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : { "いただきます", "1", "8888888", "19281杯食べた。" })
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void labelPaintsOnlyTextAndOutline()
+    {
+        QFETCH(QString, text);
+        Form1 form;
+        const qreal scale = form.devicePixelRatioF();
+        const QColor light(200, 225, 250);
+        QPixmap picture(form.Image1->size() * scale);
+        picture.setDevicePixelRatio(scale);
+        picture.fill(light);
+        form.ShowCountText(text.toStdString());
+        form.Image1->SetPicture(picture);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        WholeLabel own(*form.Label1, false);
+        const QImage ink = own.Paint(text);
+        const QPoint toInk = own.Origin() - form.Label1->pos() * scale;
+        auto nearText = [&](QPoint p) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((ink.pixel(p + toInk + QPoint(dx, dy)) & 0xffffff) != 0)
+                        return true;
+            return false;
+        };
+        const QRect seen(form.Label1->pos() * scale, SeenPixels(scale));
+        QStringList changed;
+        int outline = 0;
+        for (int y = seen.top(); y <= seen.bottom(); ++y) {
+            for (int x = seen.left(); x <= seen.right(); ++x) {
+                const QPoint p(x, y);
+                if (nearText(p))
+                    outline += Luminance(screen.pixel(p)) < 0.05;
+                else if (screen.pixel(p) != light.rgb())
+                    changed << QStringLiteral("%1,%2").arg(x).arg(y);
+            }
+        }
+        QVERIFY2(outline > 20, qPrintable(QString::number(outline)));
+        QVERIFY2(changed.isEmpty(),
+            qPrintable(QString::number(changed.size()) + ": " + changed.mid(0, 12).join(' ')));
     }
 
     // Over every frame, the count stays legible: no light pixel of the text, its smoothed edge
@@ -533,16 +667,8 @@ private slots:
                 labelDuring = self->Label1->text();
             }
         };
-        auto reads = std::make_shared<int>(0);
-        // Each run: 18500 iterations (two servings), then the target second.
-        const TimeSource clock = [&, reads] {
-            const int i = (*reads)++;
-            watch(i);
-            if (i == 18500)
-                *reads = 0;
-            return TimeText::From(i < 18500 ? "12:34:56" : "12:35:06");
-        };
-        Form1 form(clock);
+        // Each run: two servings.
+        Form1 form(RepeatedRuns(18500, watch));
         self = &form;
         form.show();
 
@@ -636,17 +762,16 @@ private slots:
         QVERIFY2(white > 60 * scale * scale, qPrintable(QString::number(white)));
     }
 
-    // The style the platform chose. On Windows, Windows 11's own from Windows 11 on, otherwise
-    // Windows Vista's to 10's; where EXPECT_WINDOWS_STYLE is set, that one.
+    // The style Windows' platform chose: Windows 11's own from Windows 11 on, otherwise Windows
+    // Vista's to 10's; where EXPECT_WINDOWS_STYLE is set, that one.
     void styleChosen()
     {
+        if (QGuiApplication::platformName() != QStringLiteral("windows"))
+            QSKIP("only Windows' platform chooses among Windows' styles");
         const QString chosen = QApplication::style()->name();
         const QOperatingSystemVersion system = QOperatingSystemVersion::current();
-        qInfo("%s %d.%d.%d, platform %s: the style %s", qPrintable(system.name()),
-            system.majorVersion(), system.minorVersion(), system.microVersion(),
-            qPrintable(QGuiApplication::platformName()), qPrintable(chosen));
-        if (QGuiApplication::platformName() != QStringLiteral("windows"))
-            return;
+        qInfo("%s %d.%d.%d: the style %s", qPrintable(system.name()), system.majorVersion(),
+            system.minorVersion(), system.microVersion(), qPrintable(chosen));
         QCOMPARE(chosen,
             system >= QOperatingSystemVersion::Windows11 ? QStringLiteral("windows11")
                                                          : QStringLiteral("windowsvista"));
@@ -758,8 +883,9 @@ private slots:
     }
 
     // Moved to a screen of another scale, the window draws for that screen: its frames are the
-    // stored pictures for it, pixel for pixel, and every kind of text lies whole in the label's
-    // seen part. Moved during a run, it does so when the run ends.
+    // stored pictures for it, pixel for pixel, every kind of text lies whole in the label's seen
+    // part, and the text shown is drawn afresh at that scale. Moved during a run, it does so when
+    // the run ends.
     void followsScreenScale_data()
     {
         QTest::addColumn<bool>("duringRun");
@@ -779,16 +905,10 @@ private slots:
             self->move(screen->geometry().topLeft() + QPoint(40, 40));
         };
         // Each run: two servings, moved to the other screen on the way.
-        auto reads = std::make_shared<int>(0);
-        const TimeSource clock = [&, reads] {
-            const int i = (*reads)++;
+        Form1 form(RepeatedRuns(18500, [&](int i) {
             if (i == 1000)
                 moveTo(to == screens[1] ? screens[0] : screens[1]);
-            if (i == 18500)
-                *reads = 0;
-            return TimeText::From(i < 18500 ? "12:34:56" : "12:35:06");
-        };
-        Form1 form(clock);
+        }));
         self = &form;
         moveTo(screens[0]);
         form.show();
@@ -814,12 +934,14 @@ private slots:
                 aboveLabel(ReadFrame(FrameShown(form), PictureScale(scale))));
             WholeLabel own(*form.Label1, false);
             const QRect room = InkRoom(*form.Label1);
-            QStringList outside;
+            QStringList texts;
             for (const TextKind& kind : Label1Texts())
-                for (const QString& text : TextsOf(kind).mid(0, 12))
-                    if (const QRect ink = own.Ink(text); !room.contains(ink))
-                        outside << text + " at " + Box(ink);
-            QVERIFY2(outside.isEmpty(), qPrintable(outside.mid(0, 8).join(", ")));
+                texts << TextsOf(kind).mid(0, 12);
+            const QStringList outside = InkOutside(own, room, texts);
+            QVERIFY2(outside.isEmpty(), qPrintable(Outside(outside, room)));
+            // What it shows is drawn for this scale, not kept from the last.
+            const auto [shown, fresh] = ShownAndFresh(form, form.Label1->text());
+            QVERIFY2(shown == fresh, qPrintable(form.Label1->text()));
         }
     }
 
@@ -846,14 +968,14 @@ private slots:
     {
         QFETCH(Qt::Key, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
-        const auto reads = std::make_shared<int>(0);
-        Form1 form(OneIterationRuns(reads));
+        int reads = 0;
+        Form1 form(RepeatedRuns(1, [&](int) { ++reads; }));
         form.show();
         QSignalSpy clicked(form.Command1, &QPushButton::clicked);
 
         QTest::keyClick(form.Command1, key, modifiers);
         QCOMPARE(clicked.count(), 1);
-        QCOMPARE(*reads, 2);
+        QCOMPARE(reads, 2);
         QCOMPARE(form.Label1->text(), QStringLiteral("0杯食べた。"));
 
         QTest::keyPress(form.Command1, key, modifiers);
@@ -862,7 +984,7 @@ private slots:
             QCoreApplication::sendEvent(form.Command1, &repeated);
         QTest::keyRelease(form.Command1, key, modifiers);
         QCOMPARE(clicked.count(), 2);
-        QCOMPARE(*reads, 4);
+        QCOMPARE(reads, 4);
 
         // A repeat read apart from its release, as when a run keeps the window busy: a
         // release and a press of the same moment, neither marked as a repeat.

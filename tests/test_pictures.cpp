@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 みょるぱベンチ developers
 // SPDX-License-Identifier: MIT
 
+#include "Luminance.h"
 #include "Pictures.h"
 
 #include <QFile>
@@ -10,24 +11,12 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <cmath>
-
 namespace {
 
 QByteArray ReadResource(const QString& name)
 {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Relative luminance of an sRGB colour, as the contrast formula wants it.
-double Luminance(QRgb c)
-{
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
 }
 
 // Each 2 × 2 block of pixels averaged into one.
@@ -126,6 +115,54 @@ private slots:
         QCOMPARE(U32(data, at), expected);
     }
 
+    // Our readers read only the layouts they know, and nothing past the data's end: a picture
+    // cut short, or whose headers point past its end, is Qt's readers' to read. Qt leaves the
+    // rows it finds no data for as they were allocated, so the images are compared by size and
+    // kind; a read past the end is the sanitizers' to catch.
+    void readersStopAtTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("data");
+        // Set to `value` at `at`, little-endian.
+        auto patched = [](QByteArray data, qsizetype at, quint32 value) {
+            qToLittleEndian(value, data.data() + at);
+            return data;
+        };
+        const QByteArray bmp = ReadResource(FrameResource(0));
+        for (const qsizetype size : { 0, 2, 14, 53, 54, 55, 54 + 360 * 60, 54 + 360 * 120 - 1 })
+            QTest::addRow("frame cut to %d bytes", int(size))
+                << QByteArray("BMP") << bmp.left(size);
+        QTest::newRow("frame's pixels said to start at its end")
+            << QByteArray("BMP") << patched(bmp, 10, quint32(bmp.size()));
+        QTest::newRow("frame said to be a row higher")
+            << QByteArray("BMP") << patched(bmp, 22, 121);
+        QTest::newRow("frame said to be a pixel wider")
+            << QByteArray("BMP") << patched(bmp, 18, 121);
+
+        const QByteArray ico = ReadResource(IconResource());
+        const qsizetype image = U32(ico, 18), pixels = image + 40 + 256 * 4;
+        for (const qsizetype size : { qsizetype(0), qsizetype(6), image, image + 39, image + 40,
+                 pixels, pixels + 32 * 32, ico.size() - 1 })
+            QTest::addRow("icon cut to %d bytes", int(size)) << QByteArray("ICO") << ico.left(size);
+        QTest::newRow("icon's image said to start at its end")
+            << QByteArray("ICO") << patched(ico, 18, quint32(ico.size()));
+        QTest::newRow("icon said to be a row higher")
+            << QByteArray("ICO") << patched(ico, image + 8, 2 * 33);
+        QTest::newRow("icon said to be a pixel wider")
+            << QByteArray("ICO") << patched(ico, image + 4, 33);
+        QTest::newRow("icon said to be the widest there is")
+            << QByteArray("ICO") << patched(ico, image + 4, 0x7fffffff);
+    }
+    void readersStopAtTheEnd()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, data);
+        const QImage ours = format == "BMP" ? ReadBitmap(data) : ReadIcon(data);
+        const QImage qts = QImage::fromData(data, format.constData());
+        QCOMPARE(ours.size(), qts.size());
+        QCOMPARE(ours.format(), qts.format());
+    }
+
     void iconFile_data() { Scales(); }
     // The icon: one image, 8 bits per pixel, 256-colour palette, 1-bit mask, 32 × 32 at 1× and
     // 64 × 64 at 2×; our reader agrees with Qt's wherever the mask shows a pixel.
@@ -205,26 +242,47 @@ private slots:
     {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<int>("pixels");
-        QTest::addColumn<int>("sameAsStoredAt"); // 0: scaled from the 2x frames
+        QTest::addColumn<int>("drawnFrom"); // the stored scale
         QTest::newRow("1: the 1x files") << 1.0 << 120 << 1;
+        QTest::newRow("1.25") << 1.25 << 150 << 2;
+        QTest::newRow("1.5") << 1.5 << 180 << 2;
+        QTest::newRow("1.75") << 1.75 << 210 << 2;
         QTest::newRow("2: the 2x files") << 2.0 << 240 << 2;
-        QTest::newRow("1.25") << 1.25 << 150 << 0;
-        QTest::newRow("1.5") << 1.5 << 180 << 0;
-        QTest::newRow("1.33, pixels not a whole number") << 1.33 << 160 << 0;
-        QTest::newRow("3") << 3.0 << 360 << 0;
+        QTest::newRow("1.33, pixels not a whole number") << 1.33 << 160 << 2;
+        QTest::newRow("3") << 3.0 << 360 << 2;
     }
-    // The frames for a display come in its own pixels and still cover the 120-pixel box.
+    // The frames for a display come in its own pixels, cover the 120-pixel box, and are drawn
+    // from the stored frames of at least its ratio, the largest where none is: at a stored scale
+    // they are its very pixels, between the stored scales nearer its frames resized than the
+    // other scale's, never the coarser frames enlarged.
     void framesForDisplay()
     {
         QFETCH(qreal, ratio);
         QFETCH(int, pixels);
-        QFETCH(int, sameAsStoredAt);
-        const QPixmap frame = LoadFrames(ratio)[5];
-        QCOMPARE(frame.size(), QSize(pixels, pixels));
-        QCOMPARE(frame.deviceIndependentSize(), QSizeF(FramePixels, FramePixels));
-        if (sameAsStoredAt)
-            QCOMPARE(frame.toImage().convertToFormat(QImage::Format_RGB32),
-                ReadFrame(5, sameAsStoredAt));
+        QFETCH(int, drawnFrom);
+        const FrameSet frames = LoadFrames(ratio);
+        for (int k = 0; k < FrameCount; ++k) {
+            const QPixmap& frame = frames[std::size_t(k)];
+            QCOMPARE(frame.size(), QSize(pixels, pixels));
+            QCOMPARE(frame.deviceIndependentSize(), QSizeF(FramePixels, FramePixels));
+            const QImage shown = frame.toImage().convertToFormat(QImage::Format_RGB32);
+            if (pixels == FramePixels * drawnFrom) {
+                QCOMPARE(shown, ReadFrame(k, drawnFrom));
+                continue;
+            }
+            auto resized = [&](int scale) {
+                return ReadFrame(k, scale).scaled(
+                    pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            };
+            const double from = MeanDifference(shown, resized(drawnFrom));
+            const double fromOther = MeanDifference(shown, resized(3 - drawnFrom));
+            QVERIFY2(from < fromOther,
+                qPrintable(QStringLiteral("frame %1: %2 from the %3x frames, %4 from the others")
+                               .arg(k)
+                               .arg(from)
+                               .arg(drawnFrom)
+                               .arg(fromOther)));
+        }
     }
 
     // Each 2x frame is its 1x frame drawn finer: shrunk to 120 pixels it differs from that frame

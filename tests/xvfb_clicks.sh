@@ -3,10 +3,10 @@
 # SPDX-License-Identifier: MIT
 
 # Real clicks on the real program, its clock sped up fourfold by faketime so that a run lasts
-# about 2.5 s: fifty clicks during a run leave one run and one result and the program alive;
-# Return and keypad Enter on the focused button start a run, once for a key held down, and so
-# does Space. Ctrl+Q and Ctrl+W end the program as closing it does, with status 0: idle, after a
-# run, and during one at once.
+# about 2.5 s: START clicked fifty times in a row, and fifty clicks more during the run, leave one
+# run and one result and the program alive; Return and keypad Enter on the focused button start
+# a run, once for a key held down, and so does Space. Ctrl+Q and Ctrl+W end the program as closing
+# it does, with status 0: idle, after a run, and during one at once.
 # Usage: xvfb_clicks.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -15,9 +15,14 @@ source "$(dirname "$0")/xvfb_common.sh"
 needs faketime import
 
 start_program faketime -f "+0 x4" "$program"
-check "START starts a run" start_a_run
-sleep 0.2
+xdotool mousemove --window "$window" "$start_x" "$start_y"
+sleep 0.3
+ready=$(button)
+# A millisecond apart: the first click starts the run, the others come in its first moments.
+xdotool click --repeat 50 --delay 1 1
+check "START starts a run" wait_for_button != "$ready"
 running=$(button)
+sleep 0.2
 xdotool click --repeat 50 --delay 10 1
 
 check "the run ends" wait_for_button != "$running"
@@ -30,7 +35,8 @@ for _ in $(seq 15); do
 done
 check "the clicks during the run started no second run" test -z "$second"
 check "the button offers a new run" test "$(button)" = "$done_state" -a "$done_state" != "$ready"
-# A second run inside the first would have begun the count again.
+# A run started inside the first would leave the first to end with the count it had then, and
+# the first clicks came before its first serving.
 check "one result, counted over the whole run" shows_run_result
 check "the program is alive" kill -0 "$app"
 

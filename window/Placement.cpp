@@ -5,9 +5,6 @@
 
 #include "WindowSystem.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -15,176 +12,27 @@
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
-#include <QtGlobal>
 
-#include <functional>
-
-#if MYORUPA_XCB && QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <chrono>
 #include <utility>
-#endif
 
-#if MYORUPA_XCB && QT_CONFIG(xcb)
-
-namespace {
-
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-enum Atom {
-    FrameExtents,
-    RequestFrameExtents,
-    MotifHints,
-    State,
-    FullScreen,
-    MaximisedVert,
-    MaximisedHorz,
-    AtomCount
-};
-
-struct X11 {
-    xcb_connection_t* connection = nullptr;
-    xcb_atom_t atoms[AtomCount] {};
-};
-
-// The connection, and its atoms interned once.
-const X11& TheX11()
-{
-    static const X11 x11 = [] {
-        constexpr const char* names[AtomCount] { "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
-            "_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
-            "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" };
-        X11 made;
-        made.connection
-            = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        xcb_intern_atom_cookie_t cookies[AtomCount];
-        for (int i = 0; i < AtomCount; ++i)
-            cookies[i] = xcb_intern_atom(
-                made.connection, 0, std::uint16_t(std::strlen(names[i])), names[i]);
-        for (int i = 0; i < AtomCount; ++i) {
-            const Reply<xcb_intern_atom_reply_t> reply(
-                xcb_intern_atom_reply(made.connection, cookies[i], nullptr), &std::free);
-            made.atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        }
-        return made;
-    }();
-    return x11;
-}
-
-}
-
-// The window manager's side of one window, made before it is mapped: the hints it reads then,
-// each frame size it tells, and the requests sent to it through the root.
-class X11Frame final : public QObject, public QAbstractNativeEventFilter {
-public:
-    X11Frame(QWindow& window, std::function<void(const QMargins&)> told)
-        : QObject(&window)
-        , window(window)
-        , id(xcb_window_t(window.winId()))
-        , told(std::move(told))
-    {
-        xcb_connection_t* const connection = TheX11().connection;
-        if (const Reply<xcb_get_geometry_reply_t> geometry(
-                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr),
-                &std::free);
-            geometry)
-            root = geometry->root;
-        // Moving and closing only; a border, a title and a menu. Qt always grants resizing.
-        enum : std::uint32_t { Functions = 1, Decorations = 2, Move = 4, Close = 32 };
-        enum : std::uint32_t { Border = 2, Title = 8, Menu = 16 };
-        const std::uint32_t hints[5] { Functions | Decorations, Move | Close,
-            Border | Title | Menu };
-        const xcb_atom_t motif = TheX11().atoms[MotifHints];
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
-        QCoreApplication::instance()->installNativeEventFilter(this);
-        SendToRoot(RequestFrameExtents, {});
-    }
-
-    // Qt asks only where it knows of the state, and misses that fluxbox fills the screen with
-    // the window a second time.
-    void LeaveEnlargedStates()
-    {
-        const xcb_atom_t* atoms = TheX11().atoms;
-        // remove, the states, from an application
-        SendToRoot(State, { 0, atoms[FullScreen], 0, 1 });
-        SendToRoot(State, { 0, atoms[MaximisedVert], atoms[MaximisedHorz], 1 });
-    }
-
-    // Asked of the X server, not through Qt: Qt sends nothing where it believes the window is
-    // there already, and a window manager's synthetic configure event can leave it believing so.
-    void Configure(const QRect& wanted)
-    {
-        const qreal ratio = window.devicePixelRatio();
-        const std::int32_t values[4] { qRound(wanted.x() * ratio), qRound(wanted.y() * ratio),
-            qRound(wanted.width() * ratio), qRound(wanted.height() * ratio) };
-        xcb_configure_window(TheX11().connection, id,
-            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
-                | XCB_CONFIG_WINDOW_HEIGHT,
-            values);
-        xcb_flush(TheX11().connection);
-    }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        const auto* event = static_cast<const xcb_property_notify_event_t*>(message);
-        if (type != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY
-            || event->window != id || event->atom != TheX11().atoms[FrameExtents])
-            return false;
-        xcb_connection_t* const connection = TheX11().connection;
-        const Reply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(connection,
-                xcb_get_property(
-                    connection, 0, id, TheX11().atoms[FrameExtents], XCB_ATOM_CARDINAL, 0, 4),
-                nullptr),
-            &std::free);
-        if (!reply || reply->format != 32 || reply->value_len != 4)
-            return false;
-        // left, right, top, bottom, in native pixels
-        const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-        told(QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3])) / window.devicePixelRatio());
-        return false;
-    }
-
-private:
-    void SendToRoot(Atom type, std::array<std::uint32_t, 4> data)
-    {
-        xcb_client_message_event_t message {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = TheX11().atoms[type];
-        std::copy(data.begin(), data.end(), message.data.data32);
-        xcb_send_event(TheX11().connection, 0, root,
-            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-            reinterpret_cast<const char*>(&message));
-        xcb_flush(TheX11().connection);
-    }
-
-    QWindow& window;
-    const xcb_window_t id;
-    xcb_window_t root = XCB_WINDOW_NONE;
-    const std::function<void(const QMargins&)> told;
-};
-
-#else
-
-class X11Frame final : public QObject {
-public:
-    X11Frame(QWindow& window, std::function<void(const QMargins&)>)
-        : QObject(&window)
-    {
-    }
-    void LeaveEnlargedStates() { }
-    void Configure(const QRect&) { }
-};
-
-#endif
+// A window of fixed size belongs in one of two places:
+//
+// - Centred, from the start: centred on its screen's free area, its frame included once the
+//   window manager tells the frame's size. Each frame size told while the window has its own
+//   size centres it again, as some tell an estimate first; a frame of nothing told after a frame
+//   is full screen's, not the window's.
+// - Where the user left it, once the user has moved it: a move by someone else counts as the
+//   user's once the window has kept its own size and that place for a while, as a window manager
+//   may move a window first and resize it after.
+//
+// In either, a size or a state not the window's own (maximised, full screen, any other size) is
+// declined: a moment later the window asks back for its size and its place, of the window
+// manager itself where there is one to ask, first asking it to leave the enlarged states where
+// the window still has another size. Moves meanwhile are the window manager's.
+//
+// The X11 window manager's side, which tells the frame's size and takes those requests, is in
+// X11Frame.cpp.
 
 namespace {
 
@@ -193,9 +41,11 @@ constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen
 
 }
 
-FixedPlacement::FixedPlacement(QWidget& window)
+FixedPlacement::FixedPlacement(QWidget& window, ManagerMaker makeManager, Clock clock)
     : QObject(&window)
     , window(window)
+    , makeManager(std::move(makeManager))
+    , clock(std::move(clock))
 {
     // A moment later: some tell the state only after the new size, and once it is declined some
     // restore the place themselves.
@@ -244,7 +94,7 @@ bool FixedPlacement::eventFilter(QObject*, QEvent* event)
             settle.stop();
         } else if (AtOwnSize()) {
             movedTo = window.geometry().topLeft();
-            movedAt.start();
+            movedAt = clock();
             settle.start();
         }
         break;
@@ -267,15 +117,17 @@ void FixedPlacement::FirstShown()
         });
         return;
     }
-    // Some tell an estimate first (fluxbox 1.3.7, mutter 48), and no frame while full screen.
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        x11 = new X11Frame(handle, [this](const QMargins& told) {
-            if (AtOwnSize() && (!told.isNull() || frame.isNull())) {
-                frame = told;
-                Centre();
-            }
-        });
+    manager = makeManager(handle, [this](const QMargins& told) { FrameSizeTold(told); });
     Centre();
+}
+
+// Some tell an estimate first (fluxbox 1.3.7, mutter 48), and no frame while full screen.
+void FixedPlacement::FrameSizeTold(const QMargins& told)
+{
+    if (AtOwnSize() && (!told.isNull() || frame.isNull())) {
+        frame = told;
+        Centre();
+    }
 }
 
 // Over the screen's free area, the frame too where its size is known.
@@ -295,7 +147,8 @@ void FixedPlacement::Centre()
 void FixedPlacement::Decline()
 {
     // A move the settle time has passed since, its timer late on a busy machine.
-    if (!askBack.isActive() && settle.isActive() && movedAt.elapsed() >= settle.interval())
+    if (!askBack.isActive() && settle.isActive()
+        && clock() - movedAt >= std::chrono::milliseconds(settle.interval()))
         TakeMovedPlace();
     settle.stop();
     askBack.start();
@@ -313,23 +166,23 @@ void FixedPlacement::AskBack()
         return;
     // A window manager that leaves a state restores the size itself, on a busy machine later;
     // asking for the size meanwhile can leave the window where its frame was.
-    if (window.size() != window.minimumSize() && !leaveAsked && x11) {
-        x11->LeaveEnlargedStates();
+    if (window.size() != window.minimumSize() && !leaveAsked && manager) {
+        manager->LeaveEnlargedStates();
         leaveAsked = true;
         askBack.start();
         return;
     }
     leaveAsked = false;
     const QRect wanted { place, window.minimumSize() };
-    if (x11)
-        x11->Configure(wanted);
+    if (manager)
+        manager->Configure(wanted);
     else if (window.geometry() != wanted)
         window.setGeometry(wanted);
 }
 
 bool FixedPlacement::AtOwnSize() const
 {
-    // Not minimised either: mutter 48 hides a window until its frame is made.
+    // Minimised too: mutter 48 hides a window until its frame is made.
     return !(window.windowState() & Enlarged) && window.size() == window.minimumSize();
 }
 
@@ -337,4 +190,10 @@ void FixedPlacement::TakeMovedPlace()
 {
     place = movedTo;
     belongs = Belongs::WhereLeft;
+}
+
+std::chrono::milliseconds FixedPlacement::SteadyClock()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }

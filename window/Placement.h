@@ -3,14 +3,27 @@
 
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QTimer>
 
+#include <chrono>
+#include <functional>
+
 class QWidget;
-class X11Frame;
+class QWindow;
+
+// What the placement asks of a window manager itself, beside what Qt asks of it.
+class WindowManager {
+public:
+    virtual ~WindowManager() = default;
+    // Out of maximised and full screen, which Qt may not know the window is in.
+    virtual void LeaveEnlargedStates() = 0;
+    // The window's size and place, even where Qt believes it has them.
+    virtual void Configure(const QRect& wanted) = 0;
+};
 
 // Keeps a window of fixed size where it belongs, wherever a window manager lets it. It belongs
 // centred on the free area, its frame included once the window manager tells the frame's size,
@@ -19,7 +32,18 @@ class X11Frame;
 // asks back for its size and place.
 class FixedPlacement final : public QObject {
 public:
-    explicit FixedPlacement(QWidget& window);
+    // Tells the placement each frame size the window manager tells, in logical pixels.
+    using FrameTold = std::function<void(const QMargins&)>;
+    // The window manager's side of the window, made as it is first shown, before it is mapped,
+    // and kept as long as its native window; null where there is none to ask (X11's is made on
+    // X11 alone).
+    using ManagerMaker = std::function<WindowManager*(QWindow&, FrameTold)>;
+    using Clock = std::function<std::chrono::milliseconds()>; // monotonic
+
+    static WindowManager* X11Manager(QWindow& window, FrameTold told);
+
+    explicit FixedPlacement(
+        QWidget& window, ManagerMaker makeManager = X11Manager, Clock clock = SteadyClock);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,7 +51,10 @@ protected:
 private:
     enum class Belongs { Centred, WhereLeft };
 
+    static std::chrono::milliseconds SteadyClock();
+
     void FirstShown();
+    void FrameSizeTold(const QMargins& told);
     void Centre();
     void Decline();
     void AskBack();
@@ -35,7 +62,9 @@ private:
     bool AtOwnSize() const;
 
     QWidget& window;
-    X11Frame* x11 = nullptr;
+    const ManagerMaker makeManager;
+    const Clock clock;
+    WindowManager* manager = nullptr;
     bool shown = false;
     Belongs belongs = Belongs::Centred;
     // The frame's size, as last told while the window had its own.
@@ -45,7 +74,7 @@ private:
     bool leaveAsked = false;
     // Where the window was last moved to by someone else, and when.
     QPoint movedTo;
-    QElapsedTimer movedAt;
+    std::chrono::milliseconds movedAt {};
     QTimer askBack;
     QTimer settle;
 };
