@@ -39,6 +39,13 @@ std::time_t Utc(int year, int month, int day, int hour, int minute, int second)
 #endif
 }
 
+// The time of day Qt's own local time gives for `second`, in the clock's form: for a zone no row
+// can name, the system's.
+QString QtText(std::time_t second)
+{
+    return QDateTime::fromSecsSinceEpoch(second).time().toString(QStringLiteral("H:mm:ss"));
+}
+
 #ifdef _WIN32
 // Windows has one zone for the process, which wine sets from TZ when it starts: a zone can only
 // be tested in a run of the test with that TZ.
@@ -50,13 +57,6 @@ struct ZoneScope {
     const bool Applies;
 };
 #else
-// The time of day Qt's own local time gives for `second`, in the clock's form: for a zone no row
-// can name, the system's.
-QString QtText(std::time_t second)
-{
-    return QDateTime::fromSecsSinceEpoch(second).time().toString(QStringLiteral("H:mm:ss"));
-}
-
 // TZ for the life of the object ("-" for unset); the zone is read again on both ends.
 class ZoneScope {
 public:
