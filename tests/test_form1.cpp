@@ -722,8 +722,9 @@ private slots:
             now->second += std::chrono::milliseconds(cpuMs);
             return TimeText::From("12:35:06");
         };
-        Form1 form(
-            clock, [now] { return now->first; }, [now] { return now->second; });
+        const MonotonicSource monotonic = [now] { return now->first; };
+        const CpuTimeSource cpu = [now] { return now->second; };
+        Form1 form(clock, monotonic, cpu);
         self = &form;
         QCOMPARE(form.Label1->toolTip(), QString());
         for (int run = 1; run <= 2; ++run) {

@@ -179,11 +179,12 @@ private slots:
                     std::round(runs.Reference[std::size_t(i)].Rate()));
         }
         const QJsonObject& got = lines.last();
-        for (auto at = summary.begin(); at != summary.end(); ++at)
-            QVERIFY2(got.value(at.key()) == at.value(),
-                qPrintable(QString("%1: %2, not %3")
-                               .arg(at.key(), got.value(at.key()).toVariant().toString(),
-                                   at.value().toVariant().toString())));
+        for (auto at = summary.begin(); at != summary.end(); ++at) {
+            const QString shown = got.value(at.key()).toVariant().toString();
+            const QString wanted = at.value().toVariant().toString();
+            const QString message = QString("%1: %2, not %3").arg(at.key(), shown, wanted);
+            QVERIFY2(got.value(at.key()) == at.value(), qPrintable(message));
+        }
     }
 
     // Lines on stderr: one for each run that had under 0.95 of the processor; one for rates

@@ -276,12 +276,10 @@ private slots:
             };
             const double from = MeanDifference(shown, resized(drawnFrom));
             const double fromOther = MeanDifference(shown, resized(3 - drawnFrom));
-            QVERIFY2(from < fromOther,
-                qPrintable(QStringLiteral("frame %1: %2 from the %3x frames, %4 from the others")
-                               .arg(k)
-                               .arg(from)
-                               .arg(drawnFrom)
-                               .arg(fromOther)));
+            QString message = QStringLiteral("frame %1: ").arg(k);
+            message += QStringLiteral("%1 from the %2x frames, ").arg(from).arg(drawnFrom);
+            message += QStringLiteral("%1 from the others").arg(fromOther);
+            QVERIFY2(from < fromOther, qPrintable(message));
         }
     }
 
