@@ -117,7 +117,7 @@ std::string Table(const std::vector<std::vector<std::string>>& rows)
 Spread SpreadOf(const std::vector<double>& values)
 {
     const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
-    return { *highest, Median(values), *lowest, *highest };
+    return { Median(values), *lowest, *highest };
 }
 
 std::string Grouped(double value, int decimals)
@@ -226,8 +226,9 @@ Printed LoopReport::Summary() const
                              "\"min_iterations_per_second\":%.0f,"
                              "\"max_iterations_per_second\":%.0f,\"cv_percent\":%.2f,"
                              "\"seconds\":%.6f,\"cpu_seconds\":%.6f,\"cpu_share\":%.4f,",
-            runs, score.Best, score.Median, score.Lowest, score.Highest, rate.Best, rate.Median,
-            rate.Lowest, rate.Highest, CvPercent(rates), seconds, cpuSeconds, whole.CpuShare());
+            runs, score.Highest, score.Median, score.Lowest, score.Highest, rate.Highest,
+            rate.Median, rate.Lowest, rate.Highest, CvPercent(rates), seconds, cpuSeconds,
+            whole.CpuShare());
         if (referenced)
             printed.Out += Format("\"median_reference_iterations_per_second\":%.0f,"
                                   "\"null_vs_reference\":%.4f,",
@@ -238,12 +239,13 @@ Printed LoopReport::Summary() const
         std::vector<std::vector<std::string>> rows;
         if (runs == 1) {
             heading = "1 run, so no median or range:\n";
-            rows = { { "score", Grouped(score.Best) }, { "iterations/s", Grouped(rate.Best) } };
+            rows = { { "score", Grouped(score.Highest) },
+                { "iterations/s", Grouped(rate.Highest) } };
             if (referenced)
-                rows.push_back({ "reference iterations/s", Grouped(reference.Best) });
+                rows.push_back({ "reference iterations/s", Grouped(reference.Highest) });
         } else {
             const auto row = [](const char* name, const Spread& s, std::string median) {
-                return std::vector<std::string> { name, Grouped(s.Best), std::move(median),
+                return std::vector<std::string> { name, Grouped(s.Highest), std::move(median),
                     Grouped(s.Lowest), Grouped(s.Highest), SpreadPercent(s) };
             };
             rows = { { std::to_string(runs) + " runs", "best", "median", "lowest", "highest",

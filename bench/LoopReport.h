@@ -24,9 +24,9 @@ struct Printed {
     std::string Err;
 };
 
-// The best, the median and the range of one figure over the runs.
+// The median and the range of one figure over the runs. Interference only ever slows a run, so
+// the best is the highest.
 struct Spread {
-    double Best;
     double Median;
     double Lowest;
     double Highest;

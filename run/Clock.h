@@ -58,11 +58,10 @@ using TimeSource = std::function<TimeText()>;
 constexpr TimeText FormatTimeOfDay(int hour, int minute, int second)
 {
     TimeText t;
-    t.Chars = { char('0' + hour / 10), char('0' + hour % 10), ':', char('0' + minute / 10),
-        char('0' + minute % 10), ':', char('0' + second / 10), char('0' + second % 10) };
+    t.Chars = { hour >= 10 ? char('0' + hour / 10) : '\0', char('0' + hour % 10), ':',
+        char('0' + minute / 10), char('0' + minute % 10), ':', char('0' + second / 10),
+        char('0' + second % 10) };
     t.Length = hour >= 10 ? 8 : 7;
-    if (hour < 10)
-        t.Chars[0] = '\0';
     return t;
 }
 
